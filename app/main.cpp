@@ -1,0 +1,3 @@
+#include "app/BackupApp.h"
+
+wxIMPLEMENT_APP(BackupApp);

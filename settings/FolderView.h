@@ -1,0 +1,40 @@
+// What the folder records need from the window: the source list (positions to group
+// names) and the controls that show a value. The main window provides it; tests can too.
+#pragma once
+
+#include <wx/string.h>
+
+// The option controls that an accessor can show its value in.
+enum class OptionControl {
+    SourceDisabled,
+    BackupDisabled,
+    WhenStart,
+    WhenExit,
+    Every,
+    EveryMinutes,
+    Exclude,
+    ExcludeText,
+    Clear,
+    ClearDays,
+    Quiet,
+    IgnoreFileTime,
+};
+
+class FolderView {
+public:
+    virtual ~FolderView() = default;
+
+    // The source list: its number of entries and the group name attached to entry `index`.
+    virtual int SourceCount() const = 0;
+    virtual wxString SourceGroup(int index) const = 0;
+
+    virtual void ShowFlag(OptionControl control, bool value) = 0;
+    virtual void ShowText(OptionControl control, const wxString& text) = 0;
+    // Entry `index` of the source list gets `path` as its text and the list shows it;
+    // an entry that does not exist is left alone.
+    virtual void ShowSourcePath(int index, const wxString& path) = 0;
+    // Entry `index` of the backup list gets `path`, becomes selected and is scrolled to the top.
+    virtual void ShowBackupPath(int index, const wxString& path) = 0;
+    // Field 0 of the status line.
+    virtual void ShowStatus(const wxString& text) = 0;
+};

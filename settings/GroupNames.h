@@ -1,0 +1,12 @@
+// Names of the settings groups of source and backup folder entries.
+#pragma once
+
+#include <wx/string.h>
+
+// The path with every ":" and every "/" replaced by "_": /home/ann/Data gives _home_ann_Data.
+wxString GroupNameFromPath(const wxString& path);
+
+// `wanted` when no subgroup of `parentPath` has that name (the store compares names without
+// letter case), else `wanted` + "~2", "~3", ... whichever is free first. Two folders never
+// share a group, so neither can overwrite the other's settings.
+wxString UniqueGroupName(const wxString& parentPath, const wxString& wanted);

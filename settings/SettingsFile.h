@@ -1,0 +1,20 @@
+// The settings store: Brisvane.ini in the working directory, read through the global
+// configuration object. Defaults are passed at every read and never written back.
+#pragma once
+
+#include <wx/string.h>
+
+class wxFileConfig;
+
+// Creates the configuration object over Brisvane.ini, relative to the working directory.
+// A missing or unreadable file gives an empty store.
+wxFileConfig* OpenSettingsFile();
+
+// Reads of the global store; a number that is absent or not decimal reads as `def`.
+long ReadNumber(const wxString& key, long def);
+bool ReadFlag(const wxString& key, bool def);  // set when the stored number is not 0
+wxString ReadText(const wxString& key, const wxString& def);  // environment references expanded
+
+void WriteNumber(const wxString& key, long value);
+void WriteFlag(const wxString& key, bool value);  // 1 or 0
+void WriteText(const wxString& key, const wxString& value);

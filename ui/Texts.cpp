@@ -1,0 +1,108 @@
+#include "ui/Texts.h"
+
+#include "ui/Language.h"
+
+#include <wx/utils.h>
+
+wxString Tr(const UiText& text)
+{
+    return IsChineseUi() ? wxString::FromUTF8(text.zh) : wxString(text.en);
+}
+
+namespace {
+
+// Picks the English or the Chinese form of a text assembled from pieces.
+wxString Pick(const wxString& en, const char* zhUtf8Format, const wxString& arg)
+{
+    if (!IsChineseUi())
+        return en;
+    wxString zh = wxString::FromUTF8(zhUtf8Format);
+    zh.Replace("%s", arg);
+    return zh;
+}
+
+}  // namespace
+
+wxString AddBackupPrompt(const wxString& sourcePath)
+{
+    return Pick("Add a backup folder for '" + sourcePath + "':", "添加'%s'的备份目录:", sourcePath);
+}
+
+wxString ChangeBackupPrompt(const wxString& sourceText)
+{
+    return Pick("Select a backup folder for \"" + sourceText + "\":", "请选择 %s 的备份目录:", sourceText);
+}
+
+wxString SourceAddedMessage(const wxString& path)
+{
+    return Pick("Source '" + path + "' added.", "源目录'%s'已添加", path);
+}
+
+wxString SourceChangedMessage(const wxString& replacedPath, const wxString& newPath)
+{
+    return Pick("Source '" + replacedPath + "' changed.", "新源目录'%s'", newPath);
+}
+
+wxString BackupAddedMessage(const wxString& path)
+{
+    return Pick("Backup '" + path + "' added.", "备份目录'%s'已添加", path);
+}
+
+wxString BackupChangedMessage(const wxString& replacedPath, const wxString& newPath)
+{
+    return Pick("Backup '" + replacedPath + "' changed.", "新备份目录'%s'", newPath);
+}
+
+wxString ConfirmDeleteSource(const wxString& path)
+{
+    return Pick("Delete settings of source folder\n'" + path + "'?", "取消对此源目录\n'%s'的备份设置吗?", path);
+}
+
+wxString ConfirmDeleteBackup(const wxString& path)
+{
+    return Pick("Delete backup folder\n'" + path + "'?", "取消此备份目录\n'%s'吗?", path);
+}
+
+wxString Greeting(const wxString& loginName)
+{
+    return Pick("Welcome, " + loginName + "!", "欢迎%s!", loginName);
+}
+
+wxString Greeting()
+{
+    return Greeting(wxGetUserId());
+}
+
+wxString PreparingSourceMessage(const wxString& sourcePath)
+{
+    return Pick("Preparing " + sourcePath + " ...", "准备%s ...", sourcePath);
+}
+
+wxString ErrorOrEmptyMessage(const wxString& sourcePath)
+{
+    return Pick("Error or empty '" + sourcePath + "'!", "出错或空目录'%s'!", sourcePath);
+}
+
+wxString PreparingClearMessage(const wxString& backupPath)
+{
+    return Pick("Preparing " + backupPath + " ...", "准备清理%s ...", backupPath);
+}
+
+wxString CheckingTitle(const wxString& backupPath, long count)
+{
+    const wxString tail = wxString::Format("(%ld)", count);
+    return Pick("Checking " + backupPath + tail, "正在清理%s", backupPath + tail);
+}
+
+wxString ClearingSubfoldersTitle(const wxString& backupPath, long count)
+{
+    const wxString tail = wxString::Format("(%ld)", count);
+    return Pick("Clearing subfolders " + backupPath + tail, "清理子目录%s", backupPath + tail);
+}
+
+wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAndTime)
+{
+    if (IsChineseUi())
+        return wxString::Format(wxString::FromUTF8("复制%i 删除%i 出错%i "), copied, deleted, errors) + dateAndTime;
+    return wxString::Format("%i copied, %i deleted, %i errors.", copied, deleted, errors) + dateAndTime;
+}

@@ -1,0 +1,80 @@
+// Every text the program shows, in English and Simplified Chinese, in one place.
+// The language is chosen when a text is built (see ui/Language.h).
+#pragma once
+
+#include <wx/string.h>
+
+struct UiText {
+    const char* en;
+    const char* zh;  // UTF-8
+};
+
+// The form of `text` for the interface language.
+wxString Tr(const UiText& text);
+
+namespace texts {
+
+// Window labels and tooltips
+inline constexpr UiText SourceFolders{"Source folder(s):", "源目录:"};
+inline constexpr UiText BackupFolders{"Backup folder(s):", "备份目录:"};
+inline constexpr UiText Disabled{"Disabled", "禁用"};
+inline constexpr UiText SourceDelete{"De&lete", "删除(&L)"};
+inline constexpr UiText SourceAdd{"&Add", "添加(&A)"};
+inline constexpr UiText SourceChange{"&Change", "更改(&C)"};
+inline constexpr UiText BackupDelete{"D&elete", "删除(&E)"};
+inline constexpr UiText BackupAdd{"A&dd", "添加(&D)"};
+inline constexpr UiText BackupChange{"Chan&ge", "更改(&G)"};
+inline constexpr UiText AutoBackup{"Auto backup", "自动备份"};
+inline constexpr UiText WhenStart{"When s&tart", "启动时(&T)"};
+inline constexpr UiText WhenExit{"When ex&it", "退出时(&I)"};
+inline constexpr UiText Every{"&Every", "每隔(&E)"};
+inline constexpr UiText Minutes{"minutes", "分钟"};
+inline constexpr UiText All{"A&ll", "全部(&l)"};
+inline constexpr UiText AllTip{"Do all backup tasks immediately", "立即进行所有备份"};
+inline constexpr UiText BackupNow{"Backup &Now", "立即备份(&N)"};
+inline constexpr UiText Hide{"&Hide", "隐藏(&H)"};
+inline constexpr UiText Exclude{"E&xclude:", "排除(&X):"};
+inline constexpr UiText ExcludeTip{"Wildcards:? and * Delimiter:;(semicolon)", "通配符:?和*  用分号分隔(;)"};
+inline constexpr UiText Clear{"Clear deleted/excluded files a&fter", "清理(&F)"};
+inline constexpr UiText Days{"days.", "天前的已删除文件"};
+inline constexpr UiText NoWarnings{"No warnings", "不显示警告信息"};
+inline constexpr UiText IgnoreFileTime{"Ignore file time", "忽略文件时间"};
+
+// Folder dialogs and confirmations
+inline constexpr UiText AddSourcePrompt{"Add a source folder:", "添加源目录:"};
+inline constexpr UiText SelectSourcePrompt{"Select a source folder:", "请选择源目录:"};
+inline constexpr UiText ConfirmCaption{"Confirm deletion", "请确认"};
+
+// Clearing warning
+inline constexpr UiText WarningCaption{"Warning", "警告"};
+inline constexpr UiText ClearWarning{
+    "Enable this checkbox will clear the backup folder\nby deleting all files which are not in source folder!",
+    "选中此项将清除备份目录中, 所有不在源目录中的文件!"};
+
+// Command line
+inline constexpr const char* OnceSwitchDescription = "run once and exit immediately";
+
+}  // namespace texts
+
+// Texts with a path or a number in them.
+wxString AddBackupPrompt(const wxString& sourcePath);
+wxString ChangeBackupPrompt(const wxString& sourceText);
+wxString SourceAddedMessage(const wxString& path);
+wxString SourceChangedMessage(const wxString& replacedPath, const wxString& newPath);
+wxString BackupAddedMessage(const wxString& path);
+wxString BackupChangedMessage(const wxString& replacedPath, const wxString& newPath);
+wxString ConfirmDeleteSource(const wxString& path);
+wxString ConfirmDeleteBackup(const wxString& path);
+
+// "Welcome, ann!" / "欢迎ann!"; the prefix and "!" alone without a login name.
+wxString Greeting(const wxString& loginName);
+// The greeting for the user running the program.
+wxString Greeting();
+
+wxString PreparingSourceMessage(const wxString& sourcePath);
+wxString ErrorOrEmptyMessage(const wxString& sourcePath);
+wxString PreparingClearMessage(const wxString& backupPath);
+wxString CheckingTitle(const wxString& backupPath, long count);
+wxString ClearingSubfoldersTitle(const wxString& backupPath, long count);
+// "3 copied, 0 deleted, 1 errors.2005-06-14 21:07:45" / "复制3 删除0 出错1 2005-06-14 21:07:45"
+wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAndTime);
