@@ -1,11 +1,94 @@
 #include "app/BackupApp.h"
 
+#include "app/Globals.h"
+#include "app/TrayIcon.h"
+#include "platform/CloseSignals.h"
+#include "platform/Priority.h"
+#include "platform/ShowChannel.h"
+#include "settings/FolderLists.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
+#include "ui/Language.h"
+#include "ui/MainFrame.h"
+#include "ui/MainStatusBar.h"
+#include "ui/Texts.h"
+
+#include <wx/cmdline.h>
+#include <wx/combobox.h>
+#include <wx/fileconf.h>
+#include <wx/snglinst.h>
+#include <wx/utils.h>
+
+BackupApp::BackupApp() = default;
+BackupApp::~BackupApp() = default;
+
 bool BackupApp::OnInit()
 {
+    SetIdlePriority();
+    SetVendorName(g_vendorName);
+    SetAppName(g_appName);
+    const wxString login = wxGetUserId();
+    const wxString instanceName = wxString::Format(wxString(g_appName) + "-%s", login);
+    g_windowTitle = wxString(g_appName) + " " + g_version;
+
+    m_checker = new wxSingleInstanceChecker;
+    if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
+        ShowChannel::SendShow(login);
+        return false;  // no window, no tray icon, no settings file
+    }
+
+    m_trayIcon = new TrayIcon;
+    m_parser = new wxCmdLineParser(argc, argv);
+    m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
+    m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
+    uiLanguage = DetectUiLanguage();
+
+    g_mainFrame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    g_mainFrame->SetTrayIcon(m_trayIcon);
+    g_mainFrame->StatusBar()->PlaceGauge();
+
+    wxFileConfig* settings = OpenSettingsFile();
+    wxConfigBase::Set(settings);
+    g_elapsedMinutes = ReadNumber(keys::Elapsed, defaults::Elapsed);
+
+    LoadSourceList(*g_mainFrame->comboboxSource);
+    long index = ReadNumber(keys::IndexWorkingFolder, defaults::IndexWorkingFolder);
+    const long count = long(g_mainFrame->comboboxSource->GetCount());
+    if (count < 1 || index < 0)
+        index = 0;
+    else if (index >= count)
+        index = count - 1;
+    WriteNumber(keys::IndexWorkingFolder, index);
+    g_mainFrame->SelectSource(int(index), false);
+
+    m_showChannel = std::make_unique<ShowChannel>(login, [] {
+        if (g_mainFrame)
+            g_mainFrame->Show(true);
+    });
+    InstallCloseSignals();
+    g_mainFrame->Show(true);
+
+    if (!m_parser->Found("o")) {
+        g_mainFrame->RunBackup(TriggerStart);
+        return true;
+    }
+    g_mainFrame->RunBackup(TriggerOnce);
+    if (m_trayIcon->IsIconInstalled())
+        m_trayIcon->RemoveIcon();
+    // Once mode leaves Brisvane.ini as it found it.
+    settings->DisableAutoSave();
     return false;
 }
 
 int BackupApp::OnExit()
 {
+    m_showChannel.reset();
+    delete wxConfigBase::Set(nullptr);
+    delete m_checker;
+    m_checker = nullptr;
+    delete m_parser;
+    m_parser = nullptr;
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
     return 0;
 }

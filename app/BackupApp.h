@@ -1,10 +1,25 @@
-// The application object: start-up, run modes and the exit step.
+// The application object: start-up, the two run modes and the exit step.
 #pragma once
 
 #include <wx/app.h>
 
+#include <memory>
+
+class ShowChannel;
+class TrayIcon;
+class wxCmdLineParser;
+class wxSingleInstanceChecker;
+
 class BackupApp : public wxApp {
 public:
+    BackupApp();
+    ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
+
+private:
+    wxCmdLineParser* m_parser = nullptr;
+    wxSingleInstanceChecker* m_checker = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
+    std::unique_ptr<ShowChannel> m_showChannel;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -41,8 +42,10 @@ void MakeTreeWritable(const fs::path& root)
 ScratchDir::ScratchDir()
 {
     static std::atomic<int> counter{0};
-    fs::create_directories(BRISVANE_TEST_SCRATCH);
-    const fs::path dir = fs::path(BRISVANE_TEST_SCRATCH) /
+    const char* configured = std::getenv("BRISVANE_TEST_SCRATCH");
+    const fs::path root = configured && *configured ? configured : BRISVANE_TEST_SCRATCH;
+    fs::create_directories(root);
+    const fs::path dir = root /
         ("t" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -1,0 +1,6 @@
+// SIGTERM, SIGHUP and SIGINT (session end, kill, Ctrl+C) become close requests of the main
+// window, handled on the GUI thread like its close button, so the exit run, the minute
+// counter and the settings are not lost.
+#pragma once
+
+void InstallCloseSignals();

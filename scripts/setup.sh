@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Brisvane needs (Debian 12, run as root or
+# with sudo), only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  libwxgtk3.2-dev libglib2.0-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth openbox trayer xdotool wmctrl x11-utils
+  fonts-wqy-microhei
+  rsync time
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,205 @@
+// Adding, changing, deleting and selecting source and backup folders.
+#include "settings/FolderLists.h"
+#include "settings/GroupNames.h"
+#include "settings/SettingsKeys.h"
+#include "ui/MainFrame.h"
+#include "ui/Texts.h"
+
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/dirdlg.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// True when `list` has an entry equal to `path` without regard to letter case.
+bool IsListed(const wxItemContainer& list, const wxString& path)
+{
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+        if (list.GetString(i).CmpNoCase(path) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Confirmed(const wxString& question)
+{
+    return wxMessageBox(question, Tr(texts::ConfirmCaption), wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
+bool IsValidPosition(const wxItemContainer& list, long index)
+{
+    return index >= 0 && index < long(list.GetCount());
+}
+
+}  // namespace
+
+void MainFrame::SelectSource(int index, bool saveCurrentFirst)
+{
+    if (saveCurrentFirst) {
+        const int previous = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+        SaveCurrentSource(previous, int(m_records.AccessSelectedBackup(previous, false, defaults::IndexBackupFolder)));
+    }
+    if (comboboxSource->IsListEmpty() || !IsValidPosition(*comboboxSource, index))
+        return;
+    const int backup = int(m_records.AccessSelectedBackup(index, false, defaults::IndexBackupFolder));
+    comboboxSource->SetSelection(index);
+    LoadBackupList(m_records, index, *listboxBackup);
+    m_records.AccessSourceDisabled(index, true, false, defaults::SourceDisabled);
+    m_records.AccessSelectedSource(true, index);
+    LoadTaskOptions(index, backup);
+}
+
+void MainFrame::SaveCurrentSource(int sourceIndex, int backupIndex)
+{
+    // Only a source that exists is written: an index outside the list would store a selection
+    // that no entry answers to.
+    if (!IsValidPosition(*comboboxSource, sourceIndex))
+        return;
+    m_records.AccessSelectedSource(true, sourceIndex);
+    SaveBackupList(m_records, sourceIndex, *listboxBackup);
+    SaveTaskOptions(sourceIndex, backupIndex);
+}
+
+void MainFrame::OnSourceSelected(wxCommandEvent& event)
+{
+    SelectSource(event.GetSelection(), true);
+}
+
+void MainFrame::OnSourceAdd(wxCommandEvent&)
+{
+    const int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const wxString defaultPath = IsValidPosition(*comboboxSource, i) ? comboboxSource->GetString(i) : wxString();
+    const wxString path = wxDirSelector(Tr(texts::AddSourcePrompt), defaultPath, wxDD_NEW_DIR_BUTTON);
+    if (path.empty() || IsListed(*comboboxSource, path))
+        return;
+    const wxString group = UniqueGroupName(keys::WorkingFolders, GroupNameFromPath(path));
+    const int n = AppendFolderItem(*comboboxSource, path, group);
+    m_records.AccessSelectedSource(true, n);
+    m_records.AccessSourcePath(n, false, true, path);
+    SelectSource(n, false);
+    SetStatusText(SourceAddedMessage(path), 0);
+}
+
+void MainFrame::OnSourceChange(wxCommandEvent&)
+{
+    int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const bool hasEntry = IsValidPosition(*comboboxSource, i);
+    if (!comboboxSource->IsListEmpty() && !hasEntry)
+        return;  // a stored selection that no entry answers to: nothing to change
+    const wxString current = hasEntry ? comboboxSource->GetString(i) : wxString();
+    const wxString path = wxDirSelector(Tr(texts::SelectSourcePrompt), current, wxDD_DEFAULT_STYLE);
+    if (path.empty() || IsListed(*comboboxSource, path))
+        return;
+    wxString message;
+    if (hasEntry) {
+        comboboxSource->SetString(unsigned(i), path);
+        message = SourceChangedMessage(current, path);
+    } else {
+        AppendFolderItem(*comboboxSource, path, UniqueGroupName(keys::WorkingFolders, "1"));
+        i = 0;
+        message = SourceAddedMessage(path);
+    }
+    SetStatusText(message, 0);
+    m_records.AccessSourcePath(i, false, true, path);
+    comboboxSource->SetSelection(i);
+}
+
+void MainFrame::OnSourceDelete(wxCommandEvent&)
+{
+    if (comboboxSource->IsListEmpty())
+        return;
+    const int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    if (!IsValidPosition(*comboboxSource, i))
+        return;
+    if (!Confirmed(ConfirmDeleteSource(comboboxSource->GetString(i))))
+        return;
+    wxConfigBase::Get()->DeleteGroup(m_records.SourceGroupPath(i));
+    comboboxSource->Delete(unsigned(i));
+    const int n = IsValidPosition(*comboboxSource, i) ? i : 0;
+    m_records.AccessSelectedSource(true, n);
+    if (comboboxSource->IsListEmpty()) {
+        // Nothing is selected any more: the window shows an empty list and the defaults.
+        comboboxSource->SetValue(wxString());
+        listboxBackup->Clear();
+        LoadTaskOptions(-1, -1);
+        SetStatusText(wxString(), 0);
+        return;
+    }
+    SelectSource(n, false);
+}
+
+void MainFrame::OnBackupAdd(wxCommandEvent&)
+{
+    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    if (!IsValidPosition(*comboboxSource, s))
+        return;  // no source to add a backup folder to
+    int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    if (!IsValidPosition(*listboxBackup, b)) {
+        if (!listboxBackup->IsEmpty())
+            listboxBackup->SetSelection(0);
+        m_records.AccessSelectedBackup(s, true, 0);
+        b = 0;
+    }
+    const wxString defaultPath = m_records.AccessBackupPath(s, b, true, false, wxString());
+    const wxString sourcePath = m_records.AccessSourcePath(s, true, false, wxString());
+    const wxString path = wxDirSelector(AddBackupPrompt(sourcePath), defaultPath, wxDD_NEW_DIR_BUTTON);
+    if (path.empty() || IsListed(*listboxBackup, path))
+        return;
+    const wxString parent = m_records.SourceGroupPath(s) + "/" + keys::BackupFolders;
+    listboxBackup->Insert(path, unsigned(b), new wxStringClientData(UniqueGroupName(parent, GroupNameFromPath(path))));
+    SaveBackupList(m_records, s, *listboxBackup);
+    SelectSource(s, false);
+    SetStatusText(BackupAddedMessage(path), 0);
+}
+
+void MainFrame::OnBackupChange(wxCommandEvent&)
+{
+    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    if (!IsValidPosition(*comboboxSource, s))
+        return;  // no source whose backup folder could change
+    int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    if (!IsValidPosition(*listboxBackup, b)) {
+        if (!listboxBackup->IsEmpty())
+            listboxBackup->SetSelection(0);
+        b = 0;
+    }
+    const int selected = listboxBackup->GetSelection();
+    const wxString current = selected == wxNOT_FOUND ? wxString() : listboxBackup->GetString(selected);
+    const wxString path = wxDirSelector(ChangeBackupPrompt(comboboxSource->GetValue()), current, wxDD_DEFAULT_STYLE);
+    if (path.empty() || IsListed(*listboxBackup, path))
+        return;
+    wxString message;
+    if (m_records.CountBackupFolders(s) >= 1 && IsValidPosition(*listboxBackup, b)) {
+        const wxString replaced = listboxBackup->GetString(b);
+        listboxBackup->SetString(unsigned(b), path);
+        message = BackupChangedMessage(replaced, path);
+    } else {
+        const wxString parent = m_records.SourceGroupPath(s) + "/" + keys::BackupFolders;
+        AppendFolderItem(*listboxBackup, path, UniqueGroupName(parent, "0"));
+        message = BackupAddedMessage(path);
+    }
+    SetStatusText(message, 0);
+    SaveBackupList(m_records, s, *listboxBackup);
+}
+
+void MainFrame::OnBackupDelete(wxCommandEvent&)
+{
+    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    if (m_records.CountBackupFolders(s) == 0)
+        return;
+    int c = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    if (!IsValidPosition(*listboxBackup, c))
+        return;  // the stored selection names no listed entry
+    const wxString path = m_records.AccessBackupPath(s, c, true, false, wxString());
+    if (!Confirmed(ConfirmDeleteBackup(path)))
+        return;
+    const wxString parent = m_records.SourceGroupPath(s) + "/" + keys::BackupFolders;
+    wxConfigBase::Get()->DeleteGroup(parent + "/" + ItemGroupName(*listboxBackup, c));
+    listboxBackup->Delete(unsigned(c));
+    if (!IsValidPosition(*listboxBackup, c))
+        c = 0;
+    m_records.AccessSelectedBackup(s, true, c);
+    SelectSource(s, false);
+}

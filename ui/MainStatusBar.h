@@ -1,0 +1,29 @@
+// The status bar of the main window: the status text, the progress gauge over field 1
+// and the one-minute timer of the schedule.
+#pragma once
+
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+class wxGauge;
+
+class MainStatusBar : public wxStatusBar {
+public:
+    static constexpr int TimerInterval = 60000;  // ms
+    static constexpr int GaugeFieldWidth = 70;
+
+    explicit MainStatusBar(wxWindow* parent);
+    ~MainStatusBar() override;
+
+    // Gives the gauge exactly the rectangle of field 1.
+    void PlaceGauge();
+
+    wxGauge* progressGauge = nullptr;
+    wxTimer minuteTimer;
+
+private:
+    void OnStatusBarSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);  // the schedule's tick, app/Scheduler.cpp
+
+    wxDECLARE_EVENT_TABLE();
+};
