@@ -1,11 +1,11 @@
 #include "app/BackupApp.h"
 
 #include "app/Globals.h"
+#include "app/RestoreSelection.h"
 #include "app/TrayIcon.h"
 #include "platform/CloseSignals.h"
 #include "platform/Priority.h"
 #include "platform/ShowChannel.h"
-#include "settings/FolderLists.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/Language.h"
@@ -14,7 +14,6 @@
 #include "ui/Texts.h"
 
 #include <wx/cmdline.h>
-#include <wx/combobox.h>
 #include <wx/fileconf.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
@@ -51,15 +50,7 @@ bool BackupApp::OnInit()
     wxConfigBase::Set(settings);
     g_elapsedMinutes = ReadNumber(keys::Elapsed, defaults::Elapsed);
 
-    LoadSourceList(*g_mainFrame->comboboxSource);
-    long index = ReadNumber(keys::IndexWorkingFolder, defaults::IndexWorkingFolder);
-    const long count = long(g_mainFrame->comboboxSource->GetCount());
-    if (count < 1 || index < 0)
-        index = 0;
-    else if (index >= count)
-        index = count - 1;
-    WriteNumber(keys::IndexWorkingFolder, index);
-    g_mainFrame->SelectSource(int(index), false);
+    RestoreSelection(*g_mainFrame);
 
     m_showChannel = std::make_unique<ShowChannel>(login, [] {
         if (g_mainFrame)

@@ -1,0 +1,142 @@
+// The main window as built: size limits, what grows, tab order, default button, gauge place
+// and the language of its labels.
+#include "WindowFixture.h"
+
+#include "ui/MainFrame.h"
+#include "ui/MainStatusBar.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+class WindowLayoutTest : public WindowFixture {
+protected:
+    // Resizes the window and waits until the controls have been laid out for the new size.
+    void ResizeTo(const wxSize& size)
+    {
+        frame->SetSize(size);
+        WaitUntil([&] { return frame->GetSize() == size || frame->GetSize() == frame->GetMinSize(); });
+        WaitUntil([&] {
+            wxRect field;
+            frame->StatusBar()->GetFieldRect(1, field);
+            return frame->StatusBar()->progressGauge->GetRect() == field;
+        });
+    }
+};
+
+TEST_F(WindowLayoutTest, CannotBeMadeSmallerThanAtCreation)
+{
+    OpenWindow();
+    const wxSize minimum = frame->GetMinSize();
+    EXPECT_GE(minimum.GetWidth(), 450);
+    EXPECT_GE(minimum.GetHeight(), 350);
+    frame->SetSize(200, 150);
+    WaitUntil([&] { return frame->GetSize().GetWidth() >= minimum.GetWidth(); });
+    EXPECT_GE(frame->GetSize().GetWidth(), minimum.GetWidth());
+    EXPECT_GE(frame->GetSize().GetHeight(), minimum.GetHeight());
+}
+
+TEST_F(WindowLayoutTest, OnlyTheBackupListGrowsInHeight)
+{
+    OpenWindow();
+    const wxSize start = frame->GetSize();
+    wxWindow* others[] = {frame->comboboxSource, frame->buttonSourceAdd, frame->togglebuttonBackupNow,
+                          frame->buttonHide, frame->textctrlExclude, frame->checkboxClear, frame->textctrlEvery};
+    std::vector<int> heights;
+    for (wxWindow* w : others)
+        heights.push_back(w->GetSize().GetHeight());
+    const int listHeight = frame->listboxBackup->GetSize().GetHeight();
+
+    ResizeTo(start + wxSize(200, 200));
+    WaitUntil([&] { return frame->listboxBackup->GetSize().GetHeight() > listHeight; });
+
+    EXPECT_EQ(frame->listboxBackup->GetSize().GetHeight(), listHeight + 200);
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(others[i]->GetSize().GetHeight(), heights[i]) << others[i]->GetName();
+    // The extra width goes to the exclusion text, not to its check box.
+    EXPECT_GT(frame->textctrlExclude->GetSize().GetWidth(), 400);
+}
+
+TEST_F(WindowLayoutTest, TabOrderAndDefaultButton)
+{
+    OpenWindow();
+    const std::vector<wxWindow*> expected = {
+        frame->checkboxSourceDisabled, frame->buttonSourceDelete, frame->buttonSourceAdd, frame->buttonSourceChange,
+        frame->comboboxSource, frame->checkboxBackupDisabled, frame->buttonBackupDelete, frame->buttonBackupAdd,
+        frame->buttonBackupChange, frame->listboxBackup, frame->checkboxStart, frame->checkboxExit,
+        frame->checkboxEvery, frame->textctrlEvery, frame->checkboxAll, frame->togglebuttonBackupNow,
+        frame->buttonHide, frame->checkboxExclude, frame->textctrlExclude, frame->checkboxClear,
+        frame->textctrlClear, frame->checkboxQuiet, frame->checkboxIgnoreFileTime,
+    };
+    std::vector<wxWindow*> focusable;
+    for (wxWindow* child : frame->panelMain->GetChildren()) {
+        if (child->AcceptsFocus())
+            focusable.push_back(child);
+    }
+    EXPECT_EQ(focusable, expected);
+
+    EXPECT_EQ(frame->FindFocus(), frame->buttonHide);
+    EXPECT_EQ(frame->GetDefaultItem(), frame->buttonHide);
+    // Controls with handlers carry their fixed ids.
+    EXPECT_EQ(frame->checkboxBackupDisabled->GetId(), 1);
+    EXPECT_EQ(frame->togglebuttonBackupNow->GetId(), 8);
+    EXPECT_EQ(frame->buttonHide->GetId(), 9);
+    EXPECT_EQ(frame->comboboxSource->GetId(), 10);
+    EXPECT_EQ(frame->listboxBackup->GetId(), 11);
+    EXPECT_EQ(frame->checkboxIgnoreFileTime->GetId(), 15);
+}
+
+TEST_F(WindowLayoutTest, GaugeCoversFieldOneAfterResizing)
+{
+    OpenWindow();
+    MainStatusBar* bar = frame->StatusBar();
+    EXPECT_EQ(bar->GetFieldsCount(), 2);
+    EXPECT_FALSE(bar->HasFlag(wxSTB_SIZEGRIP));
+    for (const wxSize& grow : {wxSize(300, 100), wxSize(40, 0), wxSize(0, 0)}) {
+        ResizeTo(frame->GetMinSize() + grow);
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(1, field));
+        EXPECT_EQ(bar->progressGauge->GetRect(), field);
+        EXPECT_EQ(bar->GetStatusWidth(1), 70);
+    }
+    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
+    EXPECT_EQ(frame->StatusBar()->minuteTimer.GetInterval(), 60000);
+}
+
+TEST_F(WindowLayoutTest, LabelsFollowTheInterfaceLanguage)
+{
+    struct Case {
+        int language;
+        const char* backupNow;
+        const char* hide;
+        const char* clear;
+        const char* allTip;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH, "Backup &Now", "&Hide", "Clear deleted/excluded files a&fter",
+         "Do all backup tasks immediately"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "立即备份(&N)", "隐藏(&H)", "清理(&F)", "立即进行所有备份"},
+        {wxLANGUAGE_CHINESE_TRADITIONAL, "Backup &Now", "&Hide", "Clear deleted/excluded files a&fter",
+         "Do all backup tasks immediately"},
+    };
+    for (const Case& c : cases) {
+        OpenWindow(c.language);
+        EXPECT_EQ(frame->togglebuttonBackupNow->GetLabel(), wxString::FromUTF8(c.backupNow));
+        EXPECT_EQ(frame->buttonHide->GetLabel(), wxString::FromUTF8(c.hide));
+        EXPECT_EQ(frame->checkboxClear->GetLabel(), wxString::FromUTF8(c.clear));
+        EXPECT_EQ(frame->checkboxAll->GetToolTipText(), wxString::FromUTF8(c.allTip));
+        CloseWindow();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "WindowFixture.h"
+
+#include "app/Globals.h"
+#include "app/RestoreSelection.h"
+#include "app/TrayIcon.h"
+#include "ui/MainFrame.h"
+
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+void WindowFixture::SetUp()
+{
+    settings = std::make_unique<ScopedSettings>(scratch.Path());
+    g_windowTitle = "Brisvane V2.04";
+    g_elapsedMinutes = 0;
+    g_exitRunDone = false;
+}
+
+void WindowFixture::TearDown()
+{
+    CloseWindow();
+    if (tray) {
+        tray->RemoveIcon();
+        delete tray;
+        tray = nullptr;
+    }
+    settings.reset();
+    uiLanguage = wxLANGUAGE_ENGLISH;
+}
+
+void WindowFixture::WriteSettings(const std::string& ini)
+{
+    WriteFile(settings->FilePath(), ini);
+    settings->Reopen();
+}
+
+void WindowFixture::OpenWindow(int language)
+{
+    uiLanguage = language < 0 ? int(wxLANGUAGE_ENGLISH) : language;
+    frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    g_mainFrame = frame;
+    if (withTray) {
+        tray = new TrayIcon;
+        frame->SetTrayIcon(tray);
+    }
+    RestoreSelection(*frame);
+    frame->Show(true);
+    frame->Raise();
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); })) << "the window never became active";
+}
+
+void WindowFixture::CloseWindow()
+{
+    if (!frame)
+        return;
+    frame->SetTrayIcon(nullptr);
+    frame->Destroy();
+    WaitUntil([this] { return !wxTopLevelWindows.Find(frame); });
+    frame = nullptr;
+    g_mainFrame = nullptr;
+}
+
+void WindowFixture::Click(wxWindow* control)
+{
+    wxUIActionSimulator sim;
+    WaitUntil([] { return false; }, std::chrono::milliseconds(20));  // let pending layout settle
+    const wxRect rect = control->GetScreenRect();
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+    sim.MouseClick();
+}
