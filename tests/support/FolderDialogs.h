@@ -1,12 +1,11 @@
-// Folder dialogs answered in tests, remembering what the program asked: the message, the
-// folder it suggested and the dialog's style.
+// Folder dialogs answered in tests, remembering what the program asked: the message and the
+// dialog's style. (The folder it suggests is not kept where a test could read it on GTK.)
 #pragma once
 
 #include "DialogHooks.h"
 
 struct SeenDirDialog {
     wxString message;
-    wxString defaultPath;
     long style = -1;
 };
 
@@ -19,7 +18,6 @@ protected:
     int OnInvoked(wxDirDialog* dialog) const override
     {
         m_seen->message = dialog->GetMessage();
-        m_seen->defaultPath = dialog->wxDirDialogBase::GetPath();
         m_seen->style = dialog->GetWindowStyleFlag();
         dialog->wxDirDialogBase::SetPath(m_path);
         return m_id;

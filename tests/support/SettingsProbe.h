@@ -5,8 +5,20 @@
 #include <wx/config.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 using SettingsEntries = std::map<wxString, wxString>;
+// Names or paths in order, as UTF-8, for comparisons that print well.
+using Names = std::vector<std::string>;
+
+inline Names ToNames(const wxArrayString& strings)
+{
+    Names names;
+    for (const wxString& s : strings)
+        names.push_back(s.utf8_string());
+    return names;
+}
 
 inline void CollectSettingsEntries(wxConfigBase& config, const wxString& group, SettingsEntries& out)
 {
@@ -34,7 +46,7 @@ inline SettingsEntries AllSettings()
 }
 
 // The subgroup names of `group` in the store's order.
-inline wxArrayString SettingsSubgroups(const wxString& group)
+inline Names SettingsSubgroups(const wxString& group)
 {
     wxConfigBase& config = *wxConfigBase::Get();
     const wxString previous = config.GetPath();
@@ -47,5 +59,5 @@ inline wxArrayString SettingsSubgroups(const wxString& group)
             names.push_back(name);
     }
     config.SetPath(previous);
-    return names;
+    return ToNames(names);
 }

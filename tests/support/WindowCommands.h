@@ -2,11 +2,15 @@
 // need many steps; the simulated mouse (WindowFixture::Click) covers the real input path.
 #pragma once
 
+#include "SettingsProbe.h"
+
 #include "ui/MainFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+
+#include <string>
 
 // A button of the window was pressed.
 inline void PressButton(MainFrame& frame, int id)
@@ -46,13 +50,31 @@ inline void ChooseSource(MainFrame& frame, int index)
     ChooseEntry(frame, frame.comboboxSource, wxEVT_COMBOBOX, index);
 }
 
-// Texts of the backup list, in list order.
-inline wxArrayString BackupListTexts(const MainFrame& frame)
+// Texts of the backup and the source list, in list order.
+inline Names BackupListTexts(const MainFrame& frame)
 {
-    return frame.listboxBackup->GetStrings();
+    return ToNames(frame.listboxBackup->GetStrings());
 }
 
-inline wxArrayString SourceListTexts(const MainFrame& frame)
+inline Names SourceListTexts(const MainFrame& frame)
 {
-    return frame.comboboxSource->GetStrings();
+    return ToNames(frame.comboboxSource->GetStrings());
+}
+
+// Everything a folder action can change, as text: both lists, their selections, the shown
+// source, the status line and every entry of the store.
+inline std::string DescribeWindowAndStore(const MainFrame& frame)
+{
+    wxString out = "sources:";
+    for (const wxString& s : frame.comboboxSource->GetStrings())
+        out << " [" << s << "]";
+    out << "\nshown source: " << frame.comboboxSource->GetValue() << " (" << frame.comboboxSource->GetSelection()
+        << ")\nbackups:";
+    for (const wxString& b : frame.listboxBackup->GetStrings())
+        out << " [" << b << "]";
+    out << "\nselected backup: " << frame.listboxBackup->GetSelection()
+        << "\nstatus: " << frame.GetStatusBar()->GetStatusText(0) << "\n";
+    for (const auto& [key, value] : AllSettings())
+        out << key << "=" << value << "\n";
+    return out.utf8_string();
 }
