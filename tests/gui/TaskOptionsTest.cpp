@@ -10,10 +10,11 @@
 #include "settings/SettingsFile.h"
 
 #include <wx/intl.h>
-#include <functional>
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <functional>
 
 namespace {
 

@@ -3,7 +3,6 @@
 // the second with none.
 #pragma once
 
-// Ann's first task: every option differs from its default.
 inline constexpr const char* AnnsSettings = R"([global]
 indexworkingfolder=0
 [workingfolders/_home_ann_Documents]
@@ -35,6 +34,3 @@ inline constexpr const char* AnnsDocuments = "/workingfolders/_home_ann_Document
 inline constexpr const char* AnnsDiskTask = "/workingfolders/_home_ann_Documents/backupfolders/_media_ann_Disk_Documents";
 inline constexpr const char* AnnsNasTask = "/workingfolders/_home_ann_Documents/backupfolders/_srv_nas_ann_Documents";
 
-// The default exclusion text, as the window shows it.
-inline constexpr const char* DefaultExclusionText =
-    "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
