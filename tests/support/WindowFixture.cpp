@@ -6,6 +6,7 @@
 #include "ui/MainFrame.h"
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -32,6 +33,8 @@ void WindowFixture::TearDown()
 
 void WindowFixture::WriteSettings(const std::string& ini)
 {
+    // What the store still holds of an earlier window must not be written over the new file.
+    static_cast<wxFileConfig*>(wxConfigBase::Get())->DisableAutoSave();
     WriteFile(settings->FilePath(), ini);
     settings->Reopen();
 }
