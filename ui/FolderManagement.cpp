@@ -33,15 +33,6 @@ bool IsValidPosition(const wxItemContainer& list, long index)
     return index >= 0 && index < long(list.GetCount());
 }
 
-// Selects entry `index` of the source list (none for wxNOT_FOUND) and shows its text. GTK's
-// read-only combo box keeps showing the old text when the selected entry's text changes or
-// the list is emptied, so the shown text is set as well.
-void ShowSourceEntry(wxComboBox& sources, int index)
-{
-    sources.SetSelection(index);
-    sources.wxTextEntry::ChangeValue(index == wxNOT_FOUND ? wxString() : sources.GetString(unsigned(index)));
-}
-
 }  // namespace
 
 void MainFrame::SelectSource(int index, bool saveCurrentFirst)
@@ -53,7 +44,7 @@ void MainFrame::SelectSource(int index, bool saveCurrentFirst)
     if (comboboxSource->IsListEmpty() || !IsValidPosition(*comboboxSource, index))
         return;
     const int backup = int(m_records.AccessSelectedBackup(index, false, defaults::IndexBackupFolder));
-    ShowSourceEntry(*comboboxSource, index);
+    ShowSourceEntry(index);
     LoadBackupList(m_records, index, *listboxBackup);
     m_records.AccessSourceDisabled(index, true, false, defaults::SourceDisabled);
     m_records.AccessSelectedSource(true, index);
@@ -112,7 +103,7 @@ void MainFrame::OnSourceChange(wxCommandEvent&)
     }
     SetStatusText(message, 0);
     m_records.AccessSourcePath(i, false, true, path);
-    ShowSourceEntry(*comboboxSource, i);
+    ShowSourceEntry(i);
 }
 
 void MainFrame::OnSourceDelete(wxCommandEvent&)
@@ -130,7 +121,7 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
     m_records.AccessSelectedSource(true, n);
     if (comboboxSource->IsListEmpty()) {
         // Nothing is selected any more: the window shows an empty list and the defaults.
-        ShowSourceEntry(*comboboxSource, wxNOT_FOUND);
+        ShowSourceEntry(wxNOT_FOUND);
         listboxBackup->Clear();
         LoadTaskOptions(-1, -1);
         SetStatusText(wxString(), 0);

@@ -127,6 +127,7 @@ public:
 
 private:
     void CreateControls();
+    void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
     wxCheckBox* FlagControl(OptionControl control) const;
