@@ -41,6 +41,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 echo "== building the 50,000-file tree (seed 1)"
 python3 "$tree" build "$src" 50000 5000 65536 4 1
 
+echo "== warming up (the first writes into fresh memory of a VM are slower)"
+cp -a "$src" "$area/warm" && rm -rf "$area/warm" && sync
+
 echo "== (a) first backup"
 for order in "cp rsync bv" "rsync bv cp" "bv cp rsync"; do
     for tool in $order; do

@@ -94,10 +94,7 @@ class Clearing : public EngineTest {
 protected:
     void SetUp() override
     {
-        TaskOptions options;
-        options.clear = true;
-        options.clearDays = 0;
-        SetTask(options);
+        SetTask(ClearingNow());
     }
 
     void MakeOld(const wxString& path) { SetMTime(path, Now() - 60 * Day); }

@@ -1,7 +1,8 @@
 // The file layer and the backup-side folder access, below the level of a task.
 #include "EngineTestKit.h"
 
-#include "engine/BackupTree.h"
+#include "engine/BackupWalk.h"
+#include "engine/FolderTree.h"
 #include "engine/PathText.h"
 #include "engine/TreeOrder.h"
 #include "platform/FileOps.h"
@@ -128,12 +129,12 @@ TEST_F(FileOpsTest, FolderEntriesIncludeHiddenOnesButNotDots)
     }
 }
 
-TEST_F(FileOpsTest, BackupTreeNeverFollowsLinksBelowItsRoot)
+TEST_F(FileOpsTest, FolderTreeNeverFollowsLinksBelowItsRoot)
 {
     const wxString outside = scratch / "outside";
     fs::create_directories(outside.utf8_string());
     MakeLink(outside, scratch / "backup/link");
-    BackupTree tree(PathToBytes(scratch / "backup"), nullptr);
+    FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
 
     EXPECT_LT(tree.Folder("/link", false), 0);
     EXPECT_LT(tree.Folder("/link/made", true), 0);
@@ -144,13 +145,13 @@ TEST_F(FileOpsTest, BackupTreeNeverFollowsLinksBelowItsRoot)
     EXPECT_TRUE(fs::is_directory((scratch / "backup/real/deep").utf8_string()));
 }
 
-TEST_F(FileOpsTest, BackupTreeNeverEntersTheGuardedFolder)
+TEST_F(FileOpsTest, FolderTreeNeverEntersTheGuardedFolder)
 {
     fs::create_directories((scratch / "backup/source/inner").utf8_string());
     FileStatus guarded;
     int error = 0;
     ASSERT_TRUE(ReadStatus((scratch / "backup/source").utf8_str(), guarded, error));
-    BackupTree tree(PathToBytes(scratch / "backup"), &guarded.id);
+    FolderTree tree(PathToBytes(scratch / "backup"), &guarded.id);
 
     EXPECT_GE(tree.Folder("", false), 0);
     EXPECT_LT(tree.Folder("/source", false), 0);
@@ -158,7 +159,7 @@ TEST_F(FileOpsTest, BackupTreeNeverEntersTheGuardedFolder)
     EXPECT_LT(tree.Folder("/source/new", true), 0);
     EXPECT_FALSE(PathExists(scratch / "backup/source/new"));
 
-    BackupTree same(PathToBytes(scratch / "backup/source"), &guarded.id);
+    FolderTree same(PathToBytes(scratch / "backup/source"), &guarded.id);
     EXPECT_LT(same.Folder("", false), 0);
 }
 
@@ -174,6 +175,24 @@ TEST(TreeOrderTest, FolderSortsAsItsNameAndASlash)
     EXPECT_TRUE(ComesBefore(plain, file));     // "a" < "a.b"
     EXPECT_TRUE(ComesBefore(longer, high));    // bytes compare unsigned
     EXPECT_FALSE(ComesBefore(folder, file));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileOpsTest, CollectSubfoldersListsRealFoldersParentsFirst)
+{
+    fs::create_directories((scratch / "backup/a/b/c").utf8_string());
+    fs::create_directories((scratch / "backup/.h").utf8_string());
+    WriteFile(scratch / "backup/a/file", "f");
+    MakeLink(scratch.Path(), scratch / "backup/a/link");  // an entry of its own, never entered
+    FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
+    std::vector<std::string> folders;
+
+    EXPECT_EQ(4, CollectSubfolders(tree, std::string(), folders));
+    EXPECT_EQ(std::vector<std::string>({"/.h", "/a", "/a/b", "/a/b/c"}), folders);
+    EXPECT_EQ(-1, CollectSubfolders(tree, "/missing", folders));
 }
 
 }  // namespace

@@ -237,10 +237,7 @@ TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
         WriteFile(Src(name), name);
     WriteFile(Dest("orphan.txt"), "old");
     SetMTime(Dest("orphan.txt"), Now() - 90 * Day);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
     view.releaseAfterChecks = 2;
 
     EXPECT_TRUE(RunTask());
@@ -298,10 +295,7 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     ASSERT_EQ(0, mkdir((src + "/\xC3\x9C" "ber").c_str(), 0755));
     for (const std::string& name : names)
         WriteBytes(src + "/" + name, name);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
 
     RunTask();
     EXPECT_EQ(3, StoredCounts().copied);

@@ -114,10 +114,7 @@ TEST_F(MirrorFailure, LinksInTheBackupFolderNeverReachOutside)
     MakeLink(outside, Dest("docs"));  // where the source has a real folder
     for (const char* link : {"out", "olink.txt", "docs"})
         SetMTime(Dest(link), Now() - 90 * Day);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
 
     RunTask();
 
@@ -150,10 +147,7 @@ TEST_F(MirrorFailure, BackupFolderAboveItsSourceLeavesTheSourceAlone)
     for (const char* f : {"/f.txt", "/sub/g.txt", "/x.txt", "/src/x.txt"})
         SetMTime(source + f, Now() - 60 * Day);
     const std::vector<std::string> sourceTree = TreeOf(source);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options, backup, source);
+    SetTask(ClearingNow(), backup, source);
 
     RunTask();
 
@@ -179,10 +173,7 @@ TEST_F(MirrorFailure, UnreadableSourceFoldersNeverCauseDeletion)
     WriteFile(Dest("gone.txt"), "g");
     for (const char* f : {"locked/secret.txt", "nosearch/f.txt", "gone.txt"})
         SetMTime(Dest(f), Now() - 60 * Day);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
     GiveToNobody(scratch.Path());
     ASSERT_EQ(0, chmod(Src("locked").utf8_str(), 0));
     ASSERT_EQ(0, chmod(Src("nosearch").utf8_str(), 0644));
