@@ -4,7 +4,7 @@
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 # Needs python3, rsync and GNU time (/usr/bin/time). Page caches cannot be dropped here, so
 # every tool reads a warm source; `sync` runs before each measurement so one tool's pending
-# writes do not slow the next. Each figure is the median of three runs.
+# writes do not slow the next. Each time is the median of five runs for (a), three for (b) and (c).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,21 +41,32 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 echo "== building the 50,000-file tree (seed 1)"
 python3 "$tree" build "$src" 50000 5000 65536 4 1
 
-echo "== warming up (the first writes into fresh memory of a VM are slower)"
-cp -a "$src" "$area/warm" && rm -rf "$area/warm" && sync
+echo "== warming up (a VM's first writes into memory it has not touched yet are slower)"
+for pass in 1 2; do
+    cp -a "$src" "$area/dest-a" && rm -rf "$area/dest-a"
+done
+sync
 
+# Each tool writes into the same place, emptied before each run, so no tool writes into
+# memory that another has not warmed.
 echo "== (a) first backup"
-for order in "cp rsync bv" "rsync bv cp" "bv cp rsync"; do
+for order in "cp rsync bv" "rsync bv cp" "bv cp rsync" "cp bv rsync" "rsync cp bv"; do
     for tool in $order; do
-        rm -rf "$area/dest-$tool"
+        rm -rf "$area/dest-a"
         case $tool in
-        cp) measure a-cp cp -a "$src" "$area/dest-cp" ;;
-        rsync) measure a-rsync rsync -a "$src/" "$area/dest-rsync/" ;;
-        bv) measure a-bv "$bench" "$src" "$area/dest-bv" ;;
+        cp) measure a-cp cp -a "$src" "$area/dest-a" ;;
+        rsync) measure a-rsync rsync -a "$src/" "$area/dest-a/" ;;
+        bv)
+            measure a-bv "$bench" "$src" "$area/dest-a"
+            grep -q "50004 copied, 0 deleted, 0 errors" "$area/out-a-bv.txt" || { echo "first backup incomplete" >&2; exit 1; }
+            ;;
         esac
     done
 done
-grep -q "50004 copied, 0 deleted, 0 errors" "$area/out-a-bv.txt" || { echo "first backup incomplete" >&2; exit 1; }
+rm -rf "$area/dest-a"
+rsync -a "$src/" "$area/dest-rsync/"
+"$bench" "$src" "$area/dest-bv" >/dev/null
+sync
 
 echo "== (b) nothing changed"
 for rep in 1 2 3; do
@@ -90,7 +101,7 @@ for files in 50000 200000; do
 done
 
 echo
-echo "== results (seconds: median of 3; memory: max RSS in KiB)"
+echo "== results (seconds: median; memory: max RSS in KiB)"
 printf "%-44s %10s %10s %8s %s\n" "case" "brisvane" "peer" "ratio" "target"
 row() { printf "%-44s %10s %10s %8s %s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
 row "(a) first backup vs cp -a" "$(median a-bv)" "$(median a-cp)" "<= 1.10"
