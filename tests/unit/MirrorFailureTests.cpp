@@ -160,6 +160,29 @@ TEST_F(MirrorFailure, BackupFolderAboveItsSourceLeavesTheSourceAlone)
     EXPECT_EQ(0, counts.deleted);
 }
 
+TEST_F(MirrorFailure, SourceGoneDuringTheTaskClearsNothing)
+{
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Dest("a.txt"), "copy");
+    WriteFile(Dest("b.txt"), "copy");
+    SetMTime(Dest("a.txt"), Now() - 60 * Day);
+    SetMTime(Dest("b.txt"), Now() - 60 * Day);
+    SetTask(ClearingNow());
+    records.AccessExcludeText(0, 0, false, false, wxString());
+    listedCount = ListSourceFolder(sourcePath, listing);
+    // The drive is unplugged after the listing: the folder is gone, or an empty one is left.
+    fs::rename(Src().utf8_string(), (scratch / "away").utf8_string());
+    fs::create_directories(Src().utf8_string());
+
+    MirrorTask(view, 0, 0, sourcePath, listing, listedCount, true);
+
+    EXPECT_EQ("copy", ReadFile(Dest("a.txt")));
+    EXPECT_EQ("copy", ReadFile(Dest("b.txt")));
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(0, counts.deleted);
+    EXPECT_EQ(1, counts.errors);
+}
+
 // Root reads every folder: the run is made by an unprivileged user in a child process.
 TEST_F(MirrorFailure, UnreadableSourceFoldersNeverCauseDeletion)
 {
