@@ -1,6 +1,6 @@
 #include "engine/BackupCopy.h"
 
-#include "engine/BackupTree.h"
+#include "engine/FolderTree.h"
 #include "engine/EngineLog.h"
 #include "engine/PathText.h"
 #include "platform/FileOps.h"
@@ -19,7 +19,7 @@ bool IsFolder(const std::string& path)
     return ReadStatus(path.c_str(), status, error) && status.kind == EntryKind::Folder;
 }
 
-bool CopyInto(const std::string& sourcePath, BackupTree& backup, std::string_view relative, bool create,
+bool CopyInto(const std::string& sourcePath, FolderTree& backup, std::string_view relative, bool create,
               const FileStatus* destination)
 {
     const std::string name(NameOf(relative));
@@ -60,13 +60,13 @@ bool MakeFolderPath(const wxString& path)
     return MakeFolderPath(PathToBytes(path));
 }
 
-bool CopyOver(const std::string& sourcePath, BackupTree& backup, std::string_view relative,
+bool CopyOver(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
               const FileStatus* destination)
 {
     return CopyInto(sourcePath, backup, relative, false, destination);
 }
 
-bool CopyNew(const std::string& sourcePath, BackupTree& backup, std::string_view relative)
+bool CopyNew(const std::string& sourcePath, FolderTree& backup, std::string_view relative)
 {
     return CopyInto(sourcePath, backup, relative, true, nullptr);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class BackupTree;
+class FolderTree;
 struct FileStatus;
 
 // Creates `path` and every missing folder above it (0777 less the umask); true when the
@@ -18,9 +18,9 @@ bool MakeFolderPath(const std::string& path);
 // write permission to the old copy first when there is one (`destination` is its status
 // when the caller has read it; null to look). The old copy is replaced only by a complete
 // new one.
-bool CopyOver(const std::string& sourcePath, BackupTree& backup, std::string_view relative,
+bool CopyOver(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
               const FileStatus* destination);
 
 // Copies the file at `sourcePath` to `relative` in the backup folder, creating the folders
 // that lead to it.
-bool CopyNew(const std::string& sourcePath, BackupTree& backup, std::string_view relative);
+bool CopyNew(const std::string& sourcePath, FolderTree& backup, std::string_view relative);

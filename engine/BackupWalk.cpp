@@ -1,6 +1,6 @@
 #include "engine/BackupWalk.h"
 
-#include "engine/BackupTree.h"
+#include "engine/FolderTree.h"
 #include "engine/PathList.h"
 #include "engine/TreeOrder.h"
 #include "platform/FileOps.h"
@@ -10,9 +10,8 @@
 namespace {
 
 // The entries of the folder at `relative`, each with its kind as the entry itself is (links
-// not followed); false when the folder cannot be opened. Entries of the guarded folder are
-// dropped.
-bool ReadEntries(BackupTree& backup, const std::string& relative, std::vector<FolderEntry>& entries)
+// not followed); false when the folder cannot be opened. The guarded folder is left out.
+bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<FolderEntry>& entries)
 {
     const int fd = backup.Folder(relative, false);
     if (fd < 0)
@@ -33,60 +32,47 @@ bool ReadEntries(BackupTree& backup, const std::string& relative, std::vector<Fo
     return true;
 }
 
-void ListFilesBelow(BackupTree& backup, std::string& relative, PathList& files)
+// Walks the folder at `relative` depth first in byte-wise path order; returns the number of
+// folders found below it, or -1 when it cannot be opened.
+int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders)
 {
     std::vector<FolderEntry> entries;
     if (!ReadEntries(backup, relative, entries))
-        return;
+        return -1;
     SortForWalk(entries);
+    int found = 0;
     for (const FolderEntry& entry : entries) {
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
-        if (entry.kind == EntryKind::Folder)
-            ListFilesBelow(backup, relative, files);
-        else
-            files.Add(relative);
+        if (entry.kind == EntryKind::Folder) {
+            if (folders)
+                folders->push_back(relative);
+            ++found;
+            const int below = Walk(backup, relative, files, folders);
+            if (below > 0)
+                found += below;
+        } else if (files) {
+            files->Add(relative);
+        }
         relative.resize(mark);
     }
+    return found;
 }
 
 }  // namespace
 
-size_t ListBackupFiles(BackupTree& backup, PathList& files)
+size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders)
 {
     files.Clear();
     std::string relative;
-    ListFilesBelow(backup, relative, files);
+    Walk(backup, relative, &files, folders);
     if (!files.IsSorted())
         files.Sort();
     return files.Size();
 }
 
-int CollectSubfolders(BackupTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders)
+int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders)
 {
-    std::vector<FolderEntry> entries;
-    if (!ReadEntries(backup, relativeFolder, entries))
-        return -1;
-    int found = 0;
-    for (const FolderEntry& entry : entries) {
-        if (entry.kind != EntryKind::Folder)
-            continue;
-        const std::string folder = relativeFolder + "/" + entry.name;
-        folders.push_back(folder);
-        ++found;
-        const int below = CollectSubfolders(backup, folder, folders);
-        if (below > 0)
-            found += below;
-    }
-    return found;
-}
-
-bool HoldsVisibleFile(BackupTree& backup, const std::string& relativeFolder)
-{
-    std::vector<FolderEntry> entries;
-    if (!ReadEntries(backup, relativeFolder, entries))
-        return false;
-    return std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
-        return e.kind != EntryKind::Folder && e.name[0] != '.';
-    });
+    std::string relative = relativeFolder;
+    return Walk(backup, relative, nullptr, &folders);
 }

@@ -1,8 +1,8 @@
 #include "engine/ClearBackupFolder.h"
 
-#include "engine/BackupTree.h"
+#include "engine/FolderTree.h"
 #include "engine/BackupWalk.h"
-#include "engine/ExclusionMasks.h"
+#include "engine/ExclusionTest.h"
 #include "engine/PathText.h"
 #include "engine/ProgressStep.h"
 #include "engine/RunCounters.h"
@@ -11,9 +11,20 @@
 #include "ui/Texts.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
+
+// Adds the owner's write permission to the entry at `relative`, then removes it. Opening the
+// parent also closes the entry itself if the tree held it open.
+bool RemoveMadeWritable(FolderTree& backup, const std::string& relative, bool (*remove)(int, const char*))
+{
+    const int dirFd = backup.Folder(ParentOf(relative), false);
+    if (dirFd < 0)
+        return false;
+    const std::string name(NameOf(relative));
+    AddOwnerWriteAt(dirFd, name.c_str(), nullptr);
+    return remove(dirFd, name.c_str());
+}
 
 void Count(bool removed, RunCounters& counters)
 {
@@ -22,13 +33,14 @@ void Count(bool removed, RunCounters& counters)
 
 // A backup file is a candidate when its source file is not listed or is excluded (whatever
 // the task's exclusion switch says) - unless the listing could not see that far.
-bool IsCandidate(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative)
+bool IsCandidate(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
+                 ExclusionTest& exclusion)
 {
-    const bool gone = !listing.Contains(relative) || IsExcluded(PathFromBytes(sourcePrefix + relative));
+    const bool gone = !listing.Contains(relative) || exclusion.Excludes(sourcePrefix + relative);
     return gone && !listing.IsBelowUnlisted(relative);
 }
 
-bool OlderThan(BackupTree& backup, const std::string& relative, std::int64_t cutoff)
+bool OlderThan(FolderTree& backup, const std::string& relative, std::int64_t cutoff)
 {
     const int dirFd = backup.Folder(ParentOf(relative), false);
     FileStatus status;
@@ -47,50 +59,75 @@ bool SourceFolderRemains(const std::string& path)
     return !IsMissingError(error);
 }
 
-bool ClearFiles(RunView& view, const wxString& backupPath, BackupTree& backup, const SourceListing& listing,
-                const std::string& sourcePrefix, RunCounters& counters, std::int64_t cutoff)
+// What the file step leaves for the subfolder step: every folder below the backup folder
+// (from the same walk) and which of them still hold a visible file.
+struct FolderState {
+    std::vector<std::string> folders;  // ascending byte order
+    std::vector<char> holdsVisibleFile;
+
+    void MarkParentOf(std::string_view relative)
+    {
+        const std::string_view parent = ParentOf(relative);
+        const auto it = std::lower_bound(folders.begin(), folders.end(), parent,
+                                         [](const std::string& a, std::string_view b) { return a < b; });
+        if (it != folders.end() && *it == parent)
+            holdsVisibleFile[size_t(it - folders.begin())] = 1;
+    }
+};
+
+// The file step. Fills `state` from its listing: a folder holds a visible file when a file
+// directly in it, whose name does not begin with ".", is still there after the step (hidden
+// files are not seen, as a files-only search would not see them).
+bool ClearFiles(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
+                const std::string& sourcePrefix, RunCounters& counters, std::int64_t cutoff, FolderState& state)
 {
     PathList files;
     view.BeginBusy();
-    const size_t count = ListBackupFiles(backup, files);
+    const size_t count = ListBackupFiles(backup, files, &state.folders);
     view.EndBusy();
+    std::sort(state.folders.begin(), state.folders.end());
+    state.holdsVisibleFile.assign(state.folders.size(), 0);
     if (count == 0)
         return false;
     ProgressState progress(CheckingTitle(backupPath, long(count)));
     view.SetGaugeRange(int(count) - 1);
     bool cancelled = false;
     std::string relative;
+    ExclusionTest exclusion;
     for (size_t i = 0; i < count; ++i) {
         if (!ProgressStep(view, i, count, progress)) {
             cancelled = true;
             break;
         }
         relative.assign(files.At(i));
-        if (IsCandidate(listing, sourcePrefix, relative) && OlderThan(backup, relative, cutoff))
-            Count(RemoveBackupFile(backup, relative), counters);
+        bool removed = false;
+        if (IsCandidate(listing, sourcePrefix, relative, exclusion) && OlderThan(backup, relative, cutoff)) {
+            removed = RemoveBackupFile(backup, relative);
+            Count(removed, counters);
+        }
+        if (!removed && NameOf(relative)[0] != '.')
+            state.MarkParentOf(relative);
     }
     view.SetGaugeValue(view.GetGaugeRange());
     return cancelled;
 }
 
-bool ClearSubfolders(RunView& view, const wxString& backupPath, BackupTree& backup, const SourceListing& listing,
-                     const std::string& sourcePrefix, RunCounters& counters)
+bool ClearSubfolders(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
+                     const std::string& sourcePrefix, RunCounters& counters, const FolderState& state)
 {
-    std::vector<std::string> folders;
-    CollectSubfolders(backup, std::string(), folders);
-    // Descending byte order puts every folder after the folders inside it.
-    std::sort(folders.begin(), folders.end(), std::greater<std::string>());
-    const size_t count = folders.size();
+    const size_t count = state.folders.size();
     ProgressState progress(ClearingSubfoldersTitle(backupPath, long(count)));
     view.SetGaugeRange(int(count) - 1);
     bool cancelled = false;
+    // Descending byte order puts every folder after the folders inside it.
     for (size_t i = 0; i < count; ++i) {
         if (!ProgressStep(view, i, count, progress)) {
             cancelled = true;
             break;
         }
-        const std::string& folder = folders[i];
-        if (listing.IsBelowUnlisted(folder) || HoldsVisibleFile(backup, folder) ||
+        const size_t index = count - 1 - i;
+        const std::string& folder = state.folders[index];
+        if (state.holdsVisibleFile[index] || listing.IsBelowUnlisted(folder) ||
             SourceFolderRemains(sourcePrefix + folder))
             continue;
         Count(RemoveBackupSubfolder(backup, folder), counters);
@@ -101,25 +138,14 @@ bool ClearSubfolders(RunView& view, const wxString& backupPath, BackupTree& back
 
 }  // namespace
 
-bool RemoveBackupFile(BackupTree& backup, const std::string& relative)
+bool RemoveBackupFile(FolderTree& backup, const std::string& relative)
 {
-    const int dirFd = backup.Folder(ParentOf(relative), false);
-    if (dirFd < 0)
-        return false;
-    const std::string name(NameOf(relative));
-    AddOwnerWriteAt(dirFd, name.c_str(), nullptr);
-    return RemoveFileAt(dirFd, name.c_str());
+    return RemoveMadeWritable(backup, relative, RemoveFileAt);
 }
 
-bool RemoveBackupSubfolder(BackupTree& backup, const std::string& relative)
+bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
 {
-    // Opening the parent closes the folder itself if the tree held it open.
-    const int dirFd = backup.Folder(ParentOf(relative), false);
-    if (dirFd < 0)
-        return false;
-    const std::string name(NameOf(relative));
-    AddOwnerWriteAt(dirFd, name.c_str(), nullptr);
-    return RemoveFolderAt(dirFd, name.c_str());
+    return RemoveMadeWritable(backup, relative, RemoveFolderAt);
 }
 
 bool ClearBackupFolder(RunView& view, const wxString& sourcePath, const wxString& backupPath,
@@ -127,9 +153,10 @@ bool ClearBackupFolder(RunView& view, const wxString& sourcePath, const wxString
 {
     view.SetGaugeValue(0);
     view.ShowProgress(PreparingClearMessage(backupPath));
-    BackupTree backup(PathToBytes(backupPath), listing.RootId());
+    FolderTree backup(PathToBytes(backupPath), listing.RootId());
     const std::string sourcePrefix = FolderPrefix(PathToBytes(sourcePath));
-    if (ClearFiles(view, backupPath, backup, listing, sourcePrefix, counters, cutoff))
+    FolderState state;
+    if (ClearFiles(view, backupPath, backup, listing, sourcePrefix, counters, cutoff, state))
         return true;
-    return ClearSubfolders(view, backupPath, backup, listing, sourcePrefix, counters);
+    return ClearSubfolders(view, backupPath, backup, listing, sourcePrefix, counters, state);
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class BackupTree;
+class FolderTree;
 class RunView;
 class SourceListing;
 struct RunCounters;
@@ -23,7 +23,7 @@ bool ClearBackupFolder(RunView& view, const wxString& sourcePath, const wxString
 
 // Deletes the file (or link) at `relative` below the backup folder, adding the owner's write
 // permission to it first.
-bool RemoveBackupFile(BackupTree& backup, const std::string& relative);
+bool RemoveBackupFile(FolderTree& backup, const std::string& relative);
 // Removes the empty folder at `relative` below the backup folder, adding the owner's write
 // permission to it first.
-bool RemoveBackupSubfolder(BackupTree& backup, const std::string& relative);
+bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative);

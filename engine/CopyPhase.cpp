@@ -1,8 +1,8 @@
 #include "engine/CopyPhase.h"
 
 #include "engine/BackupCopy.h"
-#include "engine/BackupTree.h"
-#include "engine/ExclusionMasks.h"
+#include "engine/FolderTree.h"
+#include "engine/ExclusionTest.h"
 #include "engine/PathText.h"
 #include "engine/ProgressStep.h"
 #include "engine/RunCounters.h"
@@ -12,13 +12,17 @@ namespace {
 
 enum class SourceState { Copyable, Dropped, Unreadable };
 
-// One status read of the source file (links followed). Files that are gone, empty or not
-// regular leave the listing; one that exists but cannot be read stays, so its backup copy is
-// kept.
-SourceState ReadSource(const std::string& path, FileStatus& status)
+// One status read of the source file (links followed), looked up in its own folder. Files
+// that are gone, empty or not regular leave the listing; one that exists but cannot be read
+// stays, so its backup copy is kept.
+SourceState ReadSource(FolderTree& source, std::string_view relative, FileStatus& status)
 {
     int error = 0;
-    if (!ReadStatus(path.c_str(), status, error))
+    const int dirFd = source.Folder(ParentOf(relative), false);
+    if (dirFd < 0)
+        error = errno;
+    const std::string name(NameOf(relative));
+    if (dirFd < 0 || !ReadStatusAt(dirFd, name.c_str(), true, status, error))
         return IsMissingError(error) ? SourceState::Dropped : SourceState::Unreadable;
     if (status.kind != EntryKind::Regular || status.size == 0)
         return SourceState::Dropped;
@@ -26,7 +30,7 @@ SourceState ReadSource(const std::string& path, FileStatus& status)
 }
 
 // Copies one file when its backup copy is missing or differs in time; true when it tried.
-bool CopyWhenChanged(const std::string& source, const FileStatus& sourceStatus, BackupTree& backup,
+bool CopyWhenChanged(const std::string& source, const FileStatus& sourceStatus, FolderTree& backup,
                      std::string_view relative, bool ignoreFileTime, bool& copied)
 {
     if (ignoreFileTime) {
@@ -52,9 +56,12 @@ bool CopyWhenChanged(const std::string& source, const FileStatus& sourceStatus, 
 bool RunCopyPhase(RunView& view, SourceListing& listing, const std::string& backupPath, const wxString& title,
                   const CopyOptions& options, RunCounters& counters)
 {
-    BackupTree backup(backupPath, listing.RootId());
+    FolderTree backup(backupPath, listing.RootId());
+    FolderTree sourceFolders(listing.Root().empty() ? std::string("/") : listing.Root(), nullptr,
+                             FolderTree::Links::Follow);
     PathList& files = listing.Files();
     ProgressState progress(title);
+    ExclusionTest exclusion;
     const size_t total = files.Size();
     size_t read = 0, kept = 0;  // entries looked at; entries kept, moved down to [0, kept)
     std::string source;
@@ -67,7 +74,7 @@ bool RunCopyPhase(RunView& view, SourceListing& listing, const std::string& back
         const std::string_view relative = files.At(read);
         source.assign(listing.Root()).append(relative);
         FileStatus status;
-        const SourceState state = ReadSource(source, status);
+        const SourceState state = ReadSource(sourceFolders, relative, status);
         if (state == SourceState::Dropped)
             continue;
         files.MoveEntry(kept++, read);
@@ -75,7 +82,7 @@ bool RunCopyPhase(RunView& view, SourceListing& listing, const std::string& back
             ++counters.errors;
             continue;
         }
-        if (options.exclude && IsExcluded(PathFromBytes(source)))
+        if (options.exclude && exclusion.Excludes(source))
             continue;
         bool copied = false;
         if (CopyWhenChanged(source, status, backup, relative, options.ignoreFileTime, copied))

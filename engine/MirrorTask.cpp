@@ -23,6 +23,17 @@ bool IsSameFolder(const std::string& backupPath, const SourceListing& listing)
     return sourceId && ReadStatus(backupPath.c_str(), status, error) && status.id == *sourceId;
 }
 
+// The source folder listed at the start of the task is still there: not gone, not replaced
+// (an unmounted drive leaves an empty mount point behind).
+bool SourceStillThere(const SourceListing& listing)
+{
+    FileStatus status;
+    int error = 0;
+    const FileId* listed = listing.RootId();
+    const std::string root = listing.Root().empty() ? std::string("/") : listing.Root();
+    return listed && ReadStatus(root.c_str(), status, error) && status.id == *listed;
+}
+
 wxString TaskTitle(const wxString& sourcePath, const wxString& backupPath, size_t listedCount)
 {
     return sourcePath + "->" + backupPath + wxString::Format("(%zu)", listedCount);
@@ -74,8 +85,13 @@ bool MirrorTask(RunView& view, int source, int backup, const wxString& sourcePat
     bool cancelled = RunCopyPhase(view, listing, backupBytes, TaskTitle(sourcePath, backupPath, listedCount),
                                   options, counters);
     view.SetGaugeValue(view.GetGaugeRange());
-    if (!cancelled && clear)
-        cancelled = ClearBackupFolder(view, sourcePath, backupPath, listing, counters, cutoff);
+    if (!cancelled && clear) {
+        // Files missing because the whole source went away are no reason to clear anything.
+        if (SourceStillThere(listing))
+            cancelled = ClearBackupFolder(view, sourcePath, backupPath, listing, counters, cutoff);
+        else
+            ++counters.errors;
+    }
     StoreSummary(view, source, backup, counters);
     return cancelled;
 }

@@ -4,25 +4,41 @@
 #include <cstring>
 #include <limits>
 
+const char* PathList::Text(std::uint32_t offset) const
+{
+    return m_chunks[offset >> ChunkBits].get() + (offset & (ChunkSize - 1));
+}
+
 bool PathList::Add(std::string_view path)
 {
-    if (m_text.size() + path.size() + 1 > std::numeric_limits<std::uint32_t>::max())
+    const size_t needed = path.size() + 1;
+    if (needed > ChunkSize)
         return false;
-    m_offsets.push_back(std::uint32_t(m_text.size()));
-    m_text.append(path);
-    m_text.push_back('\0');
+    if (m_chunks.empty() || m_used + needed > ChunkSize) {
+        if (m_chunks.size() >= (std::uint64_t(std::numeric_limits<std::uint32_t>::max()) + 1) >> ChunkBits)
+            return false;
+        m_chunks.emplace_back(new char[ChunkSize]);
+        m_used = 0;
+    }
+    const std::uint32_t offset = std::uint32_t((m_chunks.size() - 1) << ChunkBits) + m_used;
+    char* out = m_chunks.back().get() + m_used;
+    std::memcpy(out, path.data(), path.size());
+    out[path.size()] = '\0';
+    m_used += std::uint32_t(needed);
+    m_offsets.push_back(offset);
     return true;
 }
 
 void PathList::Clear()
 {
-    m_text.clear();
+    m_chunks.clear();
+    m_used = 0;
     m_offsets.clear();
 }
 
 std::string_view PathList::At(size_t i) const
 {
-    const char* p = m_text.data() + m_offsets[i];
+    const char* p = Text(m_offsets[i]);
     return std::string_view(p, std::strlen(p));
 }
 
@@ -54,13 +70,6 @@ bool PathList::IsSorted() const
 
 void PathList::Sort()
 {
-    const char* base = m_text.data();
     std::sort(m_offsets.begin(), m_offsets.end(),
-              [base](std::uint32_t a, std::uint32_t b) { return std::strcmp(base + a, base + b) < 0; });
-}
-
-void PathList::Shrink()
-{
-    m_text.shrink_to_fit();
-    m_offsets.shrink_to_fit();
+              [this](std::uint32_t a, std::uint32_t b) { return std::strcmp(Text(a), Text(b)) < 0; });
 }

@@ -24,6 +24,14 @@ bool FakeRunView::IsRunPressed() const
     return releaseAfterChecks < 0 || checks <= releaseAfterChecks;
 }
 
+TaskOptions ClearingNow()
+{
+    TaskOptions options;
+    options.clear = true;
+    options.clearDays = 0;
+    return options;
+}
+
 EngineTest::EngineTest()
 {
     folderView.groups = {"g0"};

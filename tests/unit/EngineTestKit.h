@@ -51,6 +51,10 @@ struct TaskOptions {
     wxString excludeText = "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
 };
 
+// Clearing on at 0 days: every backup file without a source file that is older than the
+// task's start goes.
+TaskOptions ClearingNow();
+
 // A scratch folder holding the settings file, a source folder "src" and a backup folder
 // "dest", with one task (source 0, backup 0) between them.
 class EngineTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 // Exclusion masks: splitting the text and matching whole paths without letter case.
 #include "engine/ExclusionMasks.h"
+#include "engine/ExclusionTest.h"
+#include "engine/PathText.h"
 #include "settings/SettingsKeys.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,32 @@ TEST_F(MaskTest, BackslashAndSlashBothSeparateFolders)
     EXPECT_TRUE(IsExcluded("/home/ann/Cache/x"));
     EXPECT_TRUE(IsExcluded("/home/ann/logs/y"));
     EXPECT_FALSE(IsExcluded("/home/ann/cachet/x"));
+}
+
+}  // namespace
+
+namespace {
+
+// The byte-level screening must give exactly IsExcluded's answers, quirks of the framework's
+// matching included.
+TEST_F(MaskTest, ExclusionTestAgreesWithIsExcluded)
+{
+    const char* const maskTexts[] = {
+        "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db",
+        "*?.txt;a*b*c;*/x?y/*;?*", "*.TXT; *.bak", "*\xC3\xA9t\xC3\xA9*;*/\xE6\x96\x87*", "*", "*/*/*/*"};
+    const char* const paths[] = {"/data/Report.TMP",     "/data/tmp.txt",        "/data/Tmp/a.txt",
+                                 "/data/a.txt",          ".txt",                 "abbc",
+                                 "/q/xzy/r",             "/data/\xC3\x89T\xC3\x89.txt", "/d/\xC3\xA9t\xC3\xA9/x",
+                                 "/d/\xE6\x96\x87.txt",  "/d/raw\xFF.bak",       "/a/b",
+                                 "/data/BACKUP/x.txt",   "/data/Thumbs.DB",      "a"};
+    for (const char* text : maskTexts) {
+        RebuildExclusionList(wxString::FromUTF8(text));
+        ExclusionTest test;
+        for (const char* path : paths) {
+            const wxString wide = PathFromBytes(path);
+            EXPECT_EQ(IsExcluded(wide), test.Excludes(path)) << text << " on " << path;
+        }
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <wx/intl.h>
 
 #include <clocale>
-#include <regex>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +36,16 @@ std::string ReadBytes(const std::string& path)
         close(fd);
     content.resize(size_t(std::max<ssize_t>(got, 0)));
     return content;
+}
+
+// `text` is `counts` followed by a local date and time as "YYYY-MM-DD HH:MM:SS".
+bool IsSummary(const std::string& text, const std::string& counts)
+{
+    if (text.compare(0, counts.size(), counts) != 0 || text.size() != counts.size() + 19)
+        return false;
+    int y, mo, d, h, mi, s, used = 0;
+    return std::sscanf(text.c_str() + counts.size(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 &&
+           used == 19;
 }
 
 enum class BackupCopy { Missing, Older, Newer, SameTime, ReadOnlyOlder };
@@ -183,9 +193,7 @@ TEST_F(MirrorCopy, SummaryIsStoredAndTheSelectedTaskShown)
     SetTask(TaskOptions());
     RunTask();
     const wxString summary = StoredSummary();
-    EXPECT_TRUE(std::regex_match(summary.ToStdString(),
-                                 std::regex(R"(1 copied, 0 deleted, 0 errors\.\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-        << summary;
+    EXPECT_TRUE(IsSummary(summary.utf8_string(), "1 copied, 0 deleted, 0 errors.")) << summary;
     EXPECT_EQ(summary, folderView.status);
 }
 
@@ -198,7 +206,7 @@ TEST_F(MirrorCopy, SummaryInChinese)
     RunTask();
     uiLanguage = previous;
     const std::string summary = StoredSummary().utf8_string();
-    EXPECT_TRUE(std::regex_match(summary, std::regex(u8"复制1 删除0 出错0 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")))
+    EXPECT_TRUE(IsSummary(summary, "\xE5\xA4\x8D\xE5\x88\xB6" "1 \xE5\x88\xA0\xE9\x99\xA4" "0 \xE5\x87\xBA\xE9\x94\x99" "0 "))
         << summary;
 }
 
@@ -229,10 +237,7 @@ TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
         WriteFile(Src(name), name);
     WriteFile(Dest("orphan.txt"), "old");
     SetMTime(Dest("orphan.txt"), Now() - 90 * Day);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
     view.releaseAfterChecks = 2;
 
     EXPECT_TRUE(RunTask());
@@ -290,10 +295,7 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     ASSERT_EQ(0, mkdir((src + "/\xC3\x9C" "ber").c_str(), 0755));
     for (const std::string& name : names)
         WriteBytes(src + "/" + name, name);
-    TaskOptions options;
-    options.clear = true;
-    options.clearDays = 0;
-    SetTask(options);
+    SetTask(ClearingNow());
 
     RunTask();
     EXPECT_EQ(3, StoredCounts().copied);

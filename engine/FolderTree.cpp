@@ -1,10 +1,12 @@
-#include "engine/BackupTree.h"
+#include "engine/FolderTree.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 
-BackupTree::BackupTree(const std::string& rootPath, const FileId* guard) : m_rootPath(rootPath)
+FolderTree::FolderTree(const std::string& rootPath, const FileId* guard, Links links)
+    : m_rootPath(rootPath), m_followLinks(links == Links::Follow)
 {
     if (guard) {
         m_hasGuard = true;
@@ -21,12 +23,12 @@ BackupTree::BackupTree(const std::string& rootPath, const FileId* guard) : m_roo
     m_levels.push_back({0, fd});
 }
 
-BackupTree::~BackupTree()
+FolderTree::~FolderTree()
 {
     PopTo(0);
 }
 
-void BackupTree::PopTo(size_t levels)
+void FolderTree::PopTo(size_t levels)
 {
     while (m_levels.size() > levels) {
         CloseFd(m_levels.back().fd);
@@ -35,19 +37,20 @@ void BackupTree::PopTo(size_t levels)
     m_openPath.resize(m_levels.empty() ? 0 : m_levels.back().end);
 }
 
-int BackupTree::Folder(std::string_view relative, bool create)
+int FolderTree::Folder(std::string_view relative, bool create)
 {
     if (m_levels.empty()) {
         errno = ENOENT;
         return -1;
     }
     // Keep the open folders that are ancestors of (or equal to) the folder asked for.
+    const size_t limit = std::min(relative.size(), m_openPath.size());
+    const size_t common = size_t(std::mismatch(relative.begin(), relative.begin() + limit, m_openPath.begin()).first -
+                                 relative.begin());
     size_t keep = 1;
     while (keep < m_levels.size()) {
         const size_t end = m_levels[keep].end;
-        const bool ancestor = relative.size() >= end && relative.compare(0, end, m_openPath, 0, end) == 0 &&
-                              (relative.size() == end || relative[end] == '/');
-        if (!ancestor)
+        if (end > common || (end < relative.size() && relative[end] != '/'))
             break;
         ++keep;
     }
@@ -67,17 +70,17 @@ int BackupTree::Folder(std::string_view relative, bool create)
     return m_levels.back().fd;
 }
 
-int BackupTree::OpenChild(int parentFd, const std::string& name, bool create)
+int FolderTree::OpenChild(int parentFd, const std::string& name, bool create)
 {
     if (name.empty() || name == "." || name == "..") {
         errno = EINVAL;
         return -1;
     }
-    int fd = OpenFolderAt(parentFd, name.c_str(), false);
+    int fd = OpenFolderAt(parentFd, name.c_str(), m_followLinks);
     if (fd < 0 && errno == ENOENT && create) {
         if (!MakeFolderAt(parentFd, name.c_str()) && errno != EEXIST)
             return -1;
-        fd = OpenFolderAt(parentFd, name.c_str(), false);
+        fd = OpenFolderAt(parentFd, name.c_str(), m_followLinks);
     }
     if (fd < 0)
         return -1;
