@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Engine benchmark: Brisvane's MirrorTask (through bench/engine_bench) against cp -a and
-# rsync -a on trees built from a fixed seed, side by side in one run.
+# Benchmark: Brisvane against cp -a and rsync -a on trees built from a fixed seed, side by
+# side in one run. "brisvane" is the real program making a scheduled run (`brisvane --once` on
+# a prepared Brisvane.ini, see once.sh), start-up and window included; "engine" is MirrorTask
+# alone through bench/engine_bench, for the cost of the copying apart from the program's
+# fixed start-up. Without a display the program runs on a virtual one.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 # Needs python3, rsync and GNU time (/usr/bin/time). Page caches cannot be dropped here, so
 # every tool reads a warm source; `sync` runs before each measurement so one tool's pending
@@ -13,9 +16,17 @@ build=$(realpath -m "${1:-$here/../build}")
 area=$build/bench-area
 tree=$here/make_tree.py
 bench=$build/bench/engine_bench
+program=$build/brisvane
+once=("$here/once.sh" "$program" "$area/once-work")  # + SOURCE BACKUP [DAYS]
 
 cmake -S "$here/.." -B "$build" >/dev/null
-make -C "$build" -j2 engine_bench >/dev/null
+make -C "$build" -j2 engine_bench brisvane >/dev/null
+if [ -z "${DISPLAY:-}" ]; then
+    source "$here/../scripts/display.sh"
+    display_scratch=$(mktemp -d /var/tmp/brisvane-bench-display.XXXXXX)
+    trap 'stop_test_display; rm -rf "$display_scratch"' EXIT
+    start_test_display "$display_scratch" >/dev/null
+fi
 rm -rf "$area"
 mkdir -p "$area"
 src=$area/source
@@ -50,7 +61,7 @@ sync
 # Each tool writes into the same place, emptied before each run, so no tool writes into
 # memory that another has not warmed.
 echo "== (a) first backup"
-for order in "cp rsync bv" "rsync bv cp" "bv cp rsync" "cp bv rsync" "rsync cp bv"; do
+for order in "cp rsync bv prog" "rsync prog bv cp" "bv cp prog rsync" "prog cp bv rsync" "rsync cp bv prog"; do
     for tool in $order; do
         rm -rf "$area/dest-a"
         case $tool in
@@ -60,12 +71,17 @@ for order in "cp rsync bv" "rsync bv cp" "bv cp rsync" "cp bv rsync" "rsync cp b
             measure a-bv "$bench" "$src" "$area/dest-a"
             grep -q "50004 copied, 0 deleted, 0 errors" "$area/out-a-bv.txt" || { echo "first backup incomplete" >&2; exit 1; }
             ;;
+        prog)
+            measure a-prog "${once[@]}" "$src" "$area/dest-a"
+            diff -r "$src" "$area/dest-a" >/dev/null || { echo "first backup by the program incomplete" >&2; exit 1; }
+            ;;
         esac
     done
 done
 rm -rf "$area/dest-a"
 rsync -a "$src/" "$area/dest-rsync/"
 "$bench" "$src" "$area/dest-bv" >/dev/null
+"${once[@]}" "$src" "$area/dest-prog"
 sync
 
 echo "== (b) nothing changed"
@@ -73,6 +89,8 @@ for rep in 1 2 3; do
     measure b-rsync rsync -a --delete "$src/" "$area/dest-rsync/"
     measure b-bv "$bench" "$src" "$area/dest-bv"
     measure b-bv-clear "$bench" "$src" "$area/dest-bv" --clear 0
+    measure b-prog "${once[@]}" "$src" "$area/dest-prog"
+    measure b-prog-clear "${once[@]}" "$src" "$area/dest-prog" 0
 done
 
 echo "== (c) 1% changed and 1% deleted, clearing at 0 days"
@@ -81,20 +99,23 @@ for round in 1 2 3; do
     measure c-rsync rsync -a --delete "$src/" "$area/dest-rsync/"
     measure c-bv "$bench" "$src" "$area/dest-bv" --clear 0
     cat "$area/out-c-bv.txt"
+    measure c-prog "${once[@]}" "$src" "$area/dest-prog" 0
 done
-echo "== checking that the Brisvane backup equals the source"
-diff -r "$src" "$area/dest-bv" >/dev/null && echo "identical" || { echo "DIFFERENT" >&2; exit 1; }
+echo "== checking that the Brisvane backups equal the source"
+diff -r "$src" "$area/dest-bv" >/dev/null && echo "identical (engine)" || { echo "DIFFERENT (engine)" >&2; exit 1; }
+diff -r "$src" "$area/dest-prog" >/dev/null && echo "identical (program)" || { echo "DIFFERENT (program)" >&2; exit 1; }
 rm -rf "$src" "$area"/dest-*
 
 echo "== memory: first backup of small-file trees"
 for files in 50000 200000; do
     python3 "$tree" build "$src" "$files" "$((files / 10))" 256 0 2
-    for tool in cp rsync bv; do
+    for tool in cp rsync bv prog; do
         rm -rf "$area/dest-$tool"
         case $tool in
         cp) measure "m$files-cp" cp -a "$src" "$area/dest-cp" ;;
         rsync) measure "m$files-rsync" rsync -a "$src/" "$area/dest-rsync/" ;;
         bv) measure "m$files-bv" "$bench" "$src" "$area/dest-bv" ;;
+        prog) measure "m$files-prog" "${once[@]}" "$src" "$area/dest-prog" ;;
         esac
     done
     rm -rf "$src" "$area"/dest-*
@@ -102,20 +123,25 @@ done
 
 echo
 echo "== results (seconds: median; memory: max RSS in KiB)"
-printf "%-44s %10s %10s %8s %s\n" "case" "brisvane" "peer" "ratio" "target"
-row() { printf "%-44s %10s %10s %8s %s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
-row "(a) first backup vs cp -a" "$(median a-bv)" "$(median a-cp)" "<= 1.10"
-row "(a) first backup vs rsync -a" "$(median a-bv)" "$(median a-rsync)" "-"
-row "(b) unchanged, clearing off vs rsync --delete" "$(median b-bv)" "$(median b-rsync)" "<= 0.50"
-row "(b) unchanged, clearing on vs rsync --delete" "$(median b-bv-clear)" "$(median b-rsync)" "<= 0.50"
-row "(c) 1%/1% clearing 0 days vs rsync --delete" "$(median c-bv)" "$(median c-rsync)" "<= 0.50"
+printf "%-52s %10s %10s %8s %s\n" "case" "brisvane" "peer" "ratio" "target"
+row() { printf "%-52s %10s %10s %8s %s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
+row "(a) first backup vs cp -a (program)" "$(median a-prog)" "$(median a-cp)" "<= 1.10"
+row "(a) first backup vs cp -a (engine)" "$(median a-bv)" "$(median a-cp)" "<= 1.10"
+row "(a) first backup vs rsync -a (program)" "$(median a-prog)" "$(median a-rsync)" "-"
+row "(b) unchanged, clearing off vs rsync --delete (program)" "$(median b-prog)" "$(median b-rsync)" "<= 0.50"
+row "(b) unchanged, clearing off vs rsync --delete (engine)" "$(median b-bv)" "$(median b-rsync)" "<= 0.50"
+row "(b) unchanged, clearing on vs rsync --delete (program)" "$(median b-prog-clear)" "$(median b-rsync)" "<= 0.50"
+row "(b) unchanged, clearing on vs rsync --delete (engine)" "$(median b-bv-clear)" "$(median b-rsync)" "<= 0.50"
+row "(c) 1%/1% clearing 0 days vs rsync --delete (program)" "$(median c-prog)" "$(median c-rsync)" "<= 0.50"
+row "(c) 1%/1% clearing 0 days vs rsync --delete (engine)" "$(median c-bv)" "$(median c-rsync)" "<= 0.50"
 echo
-printf "%-10s %12s %12s %12s\n" "max RSS" "brisvane" "rsync" "cp"
+printf "%-10s %12s %12s %12s %12s\n" "max RSS" "program" "engine" "rsync" "cp"
 for files in 50000 200000; do
-    printf "%-10s %12s %12s %12s\n" "$files" "$(peak "m$files-bv")" "$(peak "m$files-rsync")" "$(peak "m$files-cp")"
+    printf "%-10s %12s %12s %12s %12s\n" "$files" "$(peak "m$files-prog")" "$(peak "m$files-bv")" "$(peak "m$files-rsync")" "$(peak "m$files-cp")"
 done
 per_file() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b - a) * 1024 / 150000}'; }
-echo "bytes per listed file (slope 50,000 -> 200,000): brisvane $(per_file "$(peak m50000-bv)" "$(peak m200000-bv)")," \
+echo "bytes per listed file (slope 50,000 -> 200,000): program $(per_file "$(peak m50000-prog)" "$(peak m200000-prog)")," \
+    "engine $(per_file "$(peak m50000-bv)" "$(peak m200000-bv)")," \
     "rsync $(per_file "$(peak m50000-rsync)" "$(peak m200000-rsync)")," \
     "cp $(per_file "$(peak m50000-cp)" "$(peak m200000-cp)")"
 echo "(rsync's figure is its largest process; it runs a sender, a generator and a receiver)"
