@@ -15,6 +15,9 @@ void MainFrame::HideToTray()
     if (m_trayIcon && wxTaskBarIcon::IsAvailable()) {
         Show(true);
         Show(false);
+        // A window hidden while minimised would otherwise come back minimised the next time
+        // it is shown, and that minimising would hide it again at once.
+        Iconize(false);
     } else if (!IsIconized()) {
         // Without a notification area a withdrawn window could never be reached again.
         Show(true);
