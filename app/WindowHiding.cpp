@@ -14,6 +14,7 @@ void MainFrame::HideToTray()
     UpdateTrayIcon(wxString());
     if (m_trayIcon && wxTaskBarIcon::IsAvailable()) {
         Show(true);
+        NoteFrameExtra();
         Show(false);
         // A window hidden while minimised would otherwise come back minimised the next time
         // it is shown, and that minimising would hide it again at once.
@@ -27,12 +28,23 @@ void MainFrame::HideToTray()
 
 void MainFrame::RestoreNearCursor()
 {
-    const wxSize size = GetSize();
+    NoteFrameExtra();
+    const wxSize size = GetClientSize() + m_frameExtra;
     const wxPoint pointer = wxGetMousePosition();
-    Move(pointer.x - size.GetWidth(), pointer.y - size.GetHeight() - 15);
     Show(true);
     Iconize(false);
     Raise();
+    // Moved once shown: the window manager puts a withdrawn window back where it was,
+    // whatever move it was given while hidden.
+    Move(pointer.x - size.GetWidth(), pointer.y - size.GetHeight() - 15);
+}
+
+void MainFrame::NoteFrameExtra()
+{
+    // A hidden window has no window manager frame, and a window just shown again has none for
+    // a moment: its outer size is then too small. The frame itself does not shrink.
+    if (!IsIconized())
+        m_frameExtra.IncTo(GetSize() - GetClientSize());
 }
 
 void MainFrame::OnIconize(wxIconizeEvent& event)

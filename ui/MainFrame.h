@@ -78,6 +78,8 @@ public:
     // Hiding (app/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
+    // Remembers what the window's frame adds to its client size while it has one.
+    void NoteFrameExtra();
 
     // FolderView
     int SourceCount() const override;
@@ -160,6 +162,8 @@ private:
     // cancels the run; the window is destroyed once the run has unwound.
     void FinishPendingClose();
     void FinishClose();
+
+    wxSize m_frameExtra;  // outer size minus client size, window manager frame included
 
     int m_runDepth = 0;               // runs on the stack (a Yield inside a run may reach handlers)
     bool m_closing = false;           // a close is being carried out
