@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/RestoreSelection.h"
+#include "app/ShowOnScreen.h"
 #include "app/TrayIcon.h"
 #include "platform/CloseSignals.h"
 #include "platform/Priority.h"
@@ -33,6 +34,7 @@ bool BackupApp::OnInit()
     m_checker = new wxSingleInstanceChecker;
     if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
         ShowChannel::SendShow(login);
+        ReleaseOwnedObjects();
         return false;  // no window, no tray icon, no settings file
     }
 
@@ -54,7 +56,7 @@ bool BackupApp::OnInit()
 
     m_showChannel = std::make_unique<ShowChannel>(login, [] {
         if (g_mainFrame)
-            g_mainFrame->Show(true);
+            g_mainFrame->ShowAgain();
     });
     InstallCloseSignals();
     g_mainFrame->Show(true);
@@ -63,11 +65,14 @@ bool BackupApp::OnInit()
         g_mainFrame->RunBackup(TriggerStart);
         return true;
     }
+    ShowOnScreen(*g_mainFrame, 2000);
     g_mainFrame->RunBackup(TriggerOnce);
     if (m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
+    g_mainFrame->SetTrayIcon(nullptr);
+    ReleaseOwnedObjects();
     return false;
 }
 
@@ -75,11 +80,16 @@ int BackupApp::OnExit()
 {
     m_showChannel.reset();
     delete wxConfigBase::Set(nullptr);
+    ReleaseOwnedObjects();
+    return 0;
+}
+
+void BackupApp::ReleaseOwnedObjects()
+{
     delete m_checker;
     m_checker = nullptr;
     delete m_parser;
     m_parser = nullptr;
     delete m_trayIcon;
     m_trayIcon = nullptr;
-    return 0;
 }

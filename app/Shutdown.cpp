@@ -39,7 +39,7 @@ void MainFrame::OnClose(wxCloseEvent&)
         togglebuttonBackupNow->SetValue(false);
         wxTheApp->Yield(false);
     } else {
-        Show(true);
+        ShowAgain();
         Iconize(false);
         Raise();
         RunBackup(TriggerExit);
@@ -56,7 +56,7 @@ void MainFrame::FinishPendingClose()
     const bool withExitRun = m_closeWithExitRun;
     m_closing = true;
     if (withExitRun && !g_exitRunDone) {
-        Show(true);
+        ShowAgain();
         Iconize(false);
         Raise();
         RunBackup(TriggerExit);

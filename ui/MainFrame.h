@@ -78,6 +78,8 @@ public:
     // Hiding (app/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
+    // Shows the window, hidden to the tray or not, in its normal state.
+    void ShowAgain();
     // Remembers what the window's frame adds to its client size while it has one.
     void NoteFrameExtra();
 
@@ -164,6 +166,7 @@ private:
     void FinishClose();
 
     wxSize m_frameExtra;  // outer size minus client size, window manager frame included
+    bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
 
     int m_runDepth = 0;               // runs on the stack (a Yield inside a run may reach handlers)
     bool m_closing = false;           // a close is being carried out

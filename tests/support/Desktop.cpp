@@ -132,7 +132,7 @@ TrayPicture ClassifyPicture(Display* d, Window w, int width, int height)
 
 }  // namespace
 
-Desktop::Desktop() : m_display(XOpenDisplay(nullptr)) {}
+Desktop::Desktop(const char* displayName) : m_display(XOpenDisplay(displayName)) {}
 
 Desktop::~Desktop()
 {
@@ -212,7 +212,7 @@ std::vector<TrayIconView> Desktop::TrayIcons() const
     return icons;
 }
 
-WindowEventLog::WindowEventLog() : m_display(XOpenDisplay(nullptr))
+WindowEventLog::WindowEventLog(const char* displayName) : m_display(XOpenDisplay(displayName))
 {
     if (!m_display)
         return;

@@ -26,7 +26,7 @@ struct TrayIconView {
 
 class Desktop {
 public:
-    Desktop();  // connects to $DISPLAY
+    explicit Desktop(const char* displayName = nullptr);  // null: $DISPLAY
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -61,7 +61,7 @@ public:
         unsigned long window;
     };
 
-    WindowEventLog();
+    explicit WindowEventLog(const char* displayName = nullptr);
     ~WindowEventLog();
     WindowEventLog(const WindowEventLog&) = delete;
     WindowEventLog& operator=(const WindowEventLog&) = delete;

@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments)
+ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment)
 {
     const std::string dir = workingDir.utf8_string();
     const std::string out = (m_logs / "stdout").utf8_string();
@@ -27,6 +28,8 @@ ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string
             _exit(126);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
         execv(args[0], args.data());
         _exit(127);
     }

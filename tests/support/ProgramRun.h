@@ -13,7 +13,9 @@
 
 class ProgramRun {
 public:
-    ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments = {});
+    // `environment` holds NAME=value entries set for the program on top of the test's own.
+    ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments = {},
+               const std::vector<std::string>& environment = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
