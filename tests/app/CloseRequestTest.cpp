@@ -5,6 +5,7 @@
 #include "ui/Texts.h"
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +42,31 @@ TEST_F(CloseRequestTest, ACloseRequestAndTheSignalsOfASessionEndAllCloseTheSameW
             << "no exit run";
         EXPECT_NE(IniValue("/workingfolders/s0/backupfolders/b1/statustext"), ErrorOrEmptyMessage(Folder("gone")));
     }
+}
+
+TEST_F(CloseRequestTest, ASignalWhileADialogIsOpenClosesOnceTheDialogIsAnswered)
+{
+    WriteIni(IniText().Global("elapsed", 2).Source("s0", Folder("s0")).Task("s0", "b0", Folder("out0")));
+    auto program = Start();
+    ASSERT_TRUE(WaitForWindow(*program));
+    ASSERT_TRUE(WaitForIdleTrayIcon(*program));
+    // From the focused Hide button to the clearing box, whose switching on shows a warning.
+    const std::string open = "xdotool windowactivate --sync " +
+                             std::to_string(desktop.FindClient(WindowTitle())) + " key --delay 30 Tab Tab Tab space";
+    ASSERT_EQ(std::system(open.c_str()), 0);
+    ASSERT_TRUE(PollUntil([&] { return desktop.FindClient("Warning") != 0; })) << "no warning dialog";
+
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(PollUntil([&] { return !program->IsRunning() || desktop.FindClient("Warning") != 0; }));
+    const std::string answer =
+        "xdotool windowactivate --sync " + std::to_string(desktop.FindClient("Warning")) + " key Return";
+    ASSERT_EQ(std::system(answer.c_str()), 0);
+    ASSERT_TRUE(program->WaitForExit());
+
+    EXPECT_FALSE(program->KilledBySignal());
+    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_EQ(IniValue("/workingfolders/s0/backupfolders/b0/checkboxclear"), "1");
+    EXPECT_EQ(IniValue("/global/elapsed"), "2");
 }
 
 }  // namespace

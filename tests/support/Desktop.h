@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <ostream>
 #include <vector>
 
 struct _XDisplay;
@@ -17,6 +18,11 @@ enum class ClientState {
     Normal,  // managed and viewable
     Iconic,  // managed and minimised
 };
+
+inline void PrintTo(ClientState state, std::ostream* out)
+{
+    *out << (state == ClientState::Absent ? "Absent" : state == ClientState::Normal ? "Normal" : "Iconic");
+}
 
 struct TrayIconView {
     unsigned long window = 0;

@@ -77,7 +77,8 @@ PrivateDisplay::PrivateDisplay()
                        stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0))
         ++n;
     const std::string name = ":" + std::to_string(n);
-    m_server = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, name);
+    // -noreset: the server would start over each time its last client (a probe) leaves.
+    m_server = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, name);
     if (!PollUntil([&] { return Answers(name, false); }))
         return;
     m_windowManager = Spawn({"openbox"}, name);
