@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/RestoreSelection.h"
+#include "app/SessionLog.h"
 #include "app/ShowOnScreen.h"
 #include "app/TrayIcon.h"
 #include "platform/CloseSignals.h"
@@ -16,6 +17,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
@@ -42,6 +44,13 @@ bool BackupApp::OnInit()
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
     m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
+    const bool onceMode = m_parser->Found("o");
+    // Once mode runs unattended and ends at once: the framework's reports go to stderr, where
+    // a message box would stop the run until someone answers it.
+    if (onceMode)
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    else
+        delete wxLog::SetActiveTarget(new SessionLog);
     uiLanguage = DetectUiLanguage();
 
     g_mainFrame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
@@ -61,7 +70,7 @@ bool BackupApp::OnInit()
     InstallCloseSignals();
     g_mainFrame->Show(true);
 
-    if (!m_parser->Found("o")) {
+    if (!onceMode) {
         g_mainFrame->RunBackup(TriggerStart);
         return true;
     }
@@ -80,6 +89,9 @@ int BackupApp::OnExit()
 {
     m_showChannel.reset();
     delete wxConfigBase::Set(nullptr);
+    // The window is gone: what is left to report (a failed write of the file) goes to stderr.
+    if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
+        log->WriteOutstandingToStderr();
     ReleaseOwnedObjects();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The schedule's minute tick and the orderly end of a session.
 #include "app/Globals.h"
+#include "app/SessionLog.h"
 #include "app/TrayIcon.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -71,6 +72,9 @@ void MainFrame::FinishClose()
     wxConfigBase::Get()->Flush();
     if (m_trayIcon && m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
+    // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
+    if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
+        log->WriteOutstandingToStderr();
     m_closePending = false;
     Destroy();
     if (wxTheApp->IsMainLoopRunning())

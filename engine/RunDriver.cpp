@@ -144,8 +144,8 @@ bool MainFrame::RunSource(RunTrigger trigger, int source, int backup)
         SetGaugeRange(0);
         SetGaugeValue(0);
 
-        size_t listedCount = listing.size();
-        if (listing.empty()) {
+        size_t listedCount = listing.Size();
+        if (listing.Empty()) {
             ShowProgress(PreparingSourceMessage(sourcePath));
             if (!sourcePath.empty()) {
                 BeginBusy();

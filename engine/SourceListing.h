@@ -1,6 +1,53 @@
+// The listing of a source folder: every file below it at all depths (hidden ones included,
+// no folders), sorted byte-wise, made once per source per run and shared by its tasks.
 #pragma once
+
+#include "engine/PathList.h"
+#include "platform/FileOps.h"
+
 #include <wx/string.h>
-#include <vector>
+
 #include <string>
-using SourceListing = std::vector<std::string>;
+#include <string_view>
+#include <vector>
+
+class SourceListing {
+public:
+    // The source folder without one trailing "/" (UTF-8): full path = Root() + Relative(i).
+    const std::string& Root() const { return m_root; }
+    // The source folder's identity, when it could be read.
+    const FileId* RootId() const { return m_hasRootId ? &m_rootId : nullptr; }
+
+    size_t Size() const { return m_files.Size(); }
+    bool Empty() const { return m_files.Empty(); }
+    // The part below the source folder, beginning with "/".
+    std::string_view Relative(size_t i) const { return m_files.At(i); }
+    std::string FullPath(size_t i) const;
+    // Exact look-up of a relative path.
+    bool Contains(std::string_view relative) const { return m_files.Contains(relative); }
+
+    // True when `relative` is, or lies below, something the listing could not look into (a
+    // folder it could not read, an entry whose status it could not read, a link cycle):
+    // absence from the listing says nothing about such paths.
+    bool IsBelowUnlisted(std::string_view relative) const;
+    const std::vector<std::string>& Unlisted() const { return m_unlisted; }
+
+    // The copy phase drops entries in one pass (see PathList).
+    PathList& Files() { return m_files; }
+
+    void Clear();
+
+private:
+    friend class SourceWalk;
+
+    std::string m_root;
+    FileId m_rootId;
+    bool m_hasRootId = false;
+    PathList m_files;
+    std::vector<std::string> m_unlisted;  // relative paths, sorted; "" is the whole folder
+};
+
+// Lists the source folder at `sourcePath` into `listing` (emptied first) and returns the
+// number of files listed; 0 for an empty, missing or unreadable folder or an empty path.
+// Links are followed, but no folder is entered twice on one path, so a link cycle ends.
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing);

@@ -159,7 +159,7 @@ long FolderRecords::TaskNumber(int source, int backup, const char* name, OptionC
             value = ReadNumber(key, value);
     }
     if (show)
-        m_view.ShowText(control, wxString::Format("%i", int(value)));
+        m_view.ShowText(control, wxString::Format("%ld", value));  // long is 64-bit here: no truncation
     return value;
 }
 

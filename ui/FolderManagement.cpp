@@ -44,7 +44,7 @@ void MainFrame::SelectSource(int index, bool saveCurrentFirst)
     if (comboboxSource->IsListEmpty() || !IsValidPosition(*comboboxSource, index))
         return;
     const int backup = int(m_records.AccessSelectedBackup(index, false, defaults::IndexBackupFolder));
-    comboboxSource->SetSelection(index);
+    ShowSourceEntry(index);
     LoadBackupList(m_records, index, *listboxBackup);
     m_records.AccessSourceDisabled(index, true, false, defaults::SourceDisabled);
     m_records.AccessSelectedSource(true, index);
@@ -103,7 +103,7 @@ void MainFrame::OnSourceChange(wxCommandEvent&)
     }
     SetStatusText(message, 0);
     m_records.AccessSourcePath(i, false, true, path);
-    comboboxSource->SetSelection(i);
+    ShowSourceEntry(i);
 }
 
 void MainFrame::OnSourceDelete(wxCommandEvent&)
@@ -121,7 +121,7 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
     m_records.AccessSelectedSource(true, n);
     if (comboboxSource->IsListEmpty()) {
         // Nothing is selected any more: the window shows an empty list and the defaults.
-        comboboxSource->SetValue(wxString());
+        ShowSourceEntry(wxNOT_FOUND);
         listboxBackup->Clear();
         LoadTaskOptions(-1, -1);
         SetStatusText(wxString(), 0);

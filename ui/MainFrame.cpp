@@ -253,7 +253,16 @@ void MainFrame::ShowSourcePath(int index, const wxString& path)
     if (index < 0 || index >= SourceCount())
         return;
     comboboxSource->SetString(unsigned(index), path);
+    ShowSourceEntry(index);
+}
+
+// GTK's read-only combo box does not redraw when the text of its selected entry changes:
+// the shown text is set as well.
+void MainFrame::ShowSourceEntry(int index)
+{
     comboboxSource->SetSelection(index);
+    comboboxSource->wxTextEntry::ChangeValue(index == wxNOT_FOUND ? wxString()
+                                                                  : comboboxSource->GetString(unsigned(index)));
 }
 
 void MainFrame::ShowBackupPath(int index, const wxString& path)

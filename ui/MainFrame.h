@@ -131,6 +131,7 @@ public:
 
 private:
     void CreateControls();
+    void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
     wxCheckBox* FlagControl(OptionControl control) const;

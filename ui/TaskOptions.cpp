@@ -10,8 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -21,7 +19,6 @@ namespace {
 long NumberFromText(const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    errno = 0;
     return std::strtol(utf8.data(), nullptr, 10);
 }
 
@@ -102,10 +99,12 @@ void MainFrame::OnQuietOrIgnoreTimeClicked(wxCommandEvent& event)
 
 void MainFrame::OnBackupSelected(wxCommandEvent& event)
 {
+    const int selected = event.GetSelection();
+    if (selected < 0 || selected >= int(listboxBackup->GetCount()))
+        return;  // a deselection names no backup folder to switch to
     const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
     const int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
     SaveTaskOptions(s, b);
-    const int selected = event.GetSelection();
     m_records.AccessSelectedBackup(s, true, selected);
     LoadTaskOptions(s, selected);
 }

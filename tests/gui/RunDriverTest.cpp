@@ -8,6 +8,7 @@
 #include "ui/Texts.h"
 
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/combobox.h>
 #include <wx/button.h>
 #include <wx/tglbtn.h>
@@ -134,7 +135,7 @@ TEST_F(RunDriverTest, EachReasonRunsTheTasksDueForIt)
 TEST_F(RunDriverTest, SourceFolderThatListsNothingGivesEachDueTaskTheErrorText)
 {
     const wxString missing = Folder("gone");
-    WriteFile(Folder("empty") + "/.keep-folder", "");  // a folder whose only file is empty
+    ASSERT_TRUE(wxFileName::Mkdir(Folder("empty")));  // a folder without files
     for (const wxString& source : {missing, Folder("empty")}) {
         SCOPED_TRACE(source);
         OpenWith(IniText()

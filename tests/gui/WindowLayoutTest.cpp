@@ -108,6 +108,8 @@ TEST_F(WindowLayoutTest, GaugeCoversFieldOneAfterResizing)
         ASSERT_TRUE(bar->GetFieldRect(1, field));
         EXPECT_EQ(bar->progressGauge->GetRect(), field);
         EXPECT_EQ(bar->GetStatusWidth(1), 70);
+        EXPECT_EQ(field.width, 70 - 2 * bar->GetBorderX()) << "field 1 keeps its width";
+        EXPECT_GE(bar->GetSize().GetHeight(), bar->GetBestSize().GetHeight()) << "the status bar is not squeezed";
     }
     EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
     EXPECT_EQ(frame->StatusBar()->minuteTimer.GetInterval(), 60000);

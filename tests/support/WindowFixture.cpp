@@ -6,6 +6,7 @@
 #include "ui/MainFrame.h"
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -27,7 +28,8 @@ void WindowFixture::TearDown()
 
 void WindowFixture::WriteSettings(const std::string& ini)
 {
-    settings->Reopen();  // unsaved changes of the open store go to the file now, not over `ini`
+    // What the store still holds of an earlier window must not be written over the new file.
+    static_cast<wxFileConfig*>(wxConfigBase::Get())->DisableAutoSave();
     WriteFile(settings->FilePath(), ini);
     settings->Reopen();
 }

@@ -1,0 +1,78 @@
+#include "engine/BackupWalk.h"
+
+#include "engine/FolderTree.h"
+#include "engine/PathList.h"
+#include "engine/TreeOrder.h"
+#include "platform/FileOps.h"
+
+#include <algorithm>
+
+namespace {
+
+// The entries of the folder at `relative`, each with its kind as the entry itself is (links
+// not followed); false when the folder cannot be opened. The guarded folder is left out.
+bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<FolderEntry>& entries)
+{
+    const int fd = backup.Folder(relative, false);
+    if (fd < 0)
+        return false;
+    int error = 0;
+    ReadFolderEntries(fd, entries, error);
+    auto drop = [&](FolderEntry& e) {
+        if (e.kindKnown && e.kind != EntryKind::Folder)
+            return false;
+        FileStatus status;
+        if (!ReadStatusAt(fd, e.name.c_str(), false, status, error))
+            return true;  // gone since it was read
+        e.kind = status.kind;
+        e.kindKnown = true;
+        return e.kind == EntryKind::Folder && backup.IsGuarded(status.id);
+    };
+    entries.erase(std::remove_if(entries.begin(), entries.end(), drop), entries.end());
+    return true;
+}
+
+// Walks the folder at `relative` depth first in byte-wise path order; returns the number of
+// folders found below it, or -1 when it cannot be opened.
+int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders)
+{
+    std::vector<FolderEntry> entries;
+    if (!ReadEntries(backup, relative, entries))
+        return -1;
+    SortForWalk(entries);
+    int found = 0;
+    for (const FolderEntry& entry : entries) {
+        const size_t mark = relative.size();
+        relative.append("/").append(entry.name);
+        if (entry.kind == EntryKind::Folder) {
+            if (folders)
+                folders->push_back(relative);
+            ++found;
+            const int below = Walk(backup, relative, files, folders);
+            if (below > 0)
+                found += below;
+        } else if (files) {
+            files->Add(relative);
+        }
+        relative.resize(mark);
+    }
+    return found;
+}
+
+}  // namespace
+
+size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders)
+{
+    files.Clear();
+    std::string relative;
+    Walk(backup, relative, &files, folders);
+    if (!files.IsSorted())
+        files.Sort();
+    return files.Size();
+}
+
+int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders)
+{
+    std::string relative = relativeFolder;
+    return Walk(backup, relative, nullptr, &folders);
+}

@@ -1,0 +1,162 @@
+#include "engine/ClearBackupFolder.h"
+
+#include "engine/FolderTree.h"
+#include "engine/BackupWalk.h"
+#include "engine/ExclusionTest.h"
+#include "engine/PathText.h"
+#include "engine/ProgressStep.h"
+#include "engine/RunCounters.h"
+#include "engine/RunView.h"
+#include "engine/SourceListing.h"
+#include "ui/Texts.h"
+
+#include <algorithm>
+
+namespace {
+
+// Adds the owner's write permission to the entry at `relative`, then removes it. Opening the
+// parent also closes the entry itself if the tree held it open.
+bool RemoveMadeWritable(FolderTree& backup, const std::string& relative, bool (*remove)(int, const char*))
+{
+    const int dirFd = backup.Folder(ParentOf(relative), false);
+    if (dirFd < 0)
+        return false;
+    const std::string name(NameOf(relative));
+    AddOwnerWriteAt(dirFd, name.c_str(), nullptr);
+    return remove(dirFd, name.c_str());
+}
+
+void Count(bool removed, RunCounters& counters)
+{
+    ++(removed ? counters.deleted : counters.errors);
+}
+
+// A backup file is a candidate when its source file is not listed or is excluded (whatever
+// the task's exclusion switch says) - unless the listing could not see that far.
+bool IsCandidate(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
+                 ExclusionTest& exclusion)
+{
+    const bool gone = !listing.Contains(relative) || exclusion.Excludes(sourcePrefix + relative);
+    return gone && !listing.IsBelowUnlisted(relative);
+}
+
+bool OlderThan(FolderTree& backup, const std::string& relative, std::int64_t cutoff)
+{
+    const int dirFd = backup.Folder(ParentOf(relative), false);
+    FileStatus status;
+    int error = 0;
+    const std::string name(NameOf(relative));
+    return dirFd >= 0 && ReadStatusAt(dirFd, name.c_str(), false, status, error) && status.mtimeSeconds < cutoff;
+}
+
+// The source folder at `path` still exists (or cannot be told apart from existing).
+bool SourceFolderRemains(const std::string& path)
+{
+    FileStatus status;
+    int error = 0;
+    if (ReadStatus(path.c_str(), status, error))
+        return status.kind == EntryKind::Folder;
+    return !IsMissingError(error);
+}
+
+// What the file step leaves for the subfolder step: every folder below the backup folder
+// (from the same walk) and which of them still hold a visible file.
+struct FolderState {
+    std::vector<std::string> folders;  // ascending byte order
+    std::vector<char> holdsVisibleFile;
+
+    void MarkParentOf(std::string_view relative)
+    {
+        const std::string_view parent = ParentOf(relative);
+        const auto it = std::lower_bound(folders.begin(), folders.end(), parent,
+                                         [](const std::string& a, std::string_view b) { return a < b; });
+        if (it != folders.end() && *it == parent)
+            holdsVisibleFile[size_t(it - folders.begin())] = 1;
+    }
+};
+
+// The file step. Fills `state` from its listing: a folder holds a visible file when a file
+// directly in it, whose name does not begin with ".", is still there after the step (hidden
+// files are not seen, as a files-only search would not see them).
+bool ClearFiles(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
+                const std::string& sourcePrefix, RunCounters& counters, std::int64_t cutoff, FolderState& state)
+{
+    PathList files;
+    view.BeginBusy();
+    const size_t count = ListBackupFiles(backup, files, &state.folders);
+    view.EndBusy();
+    std::sort(state.folders.begin(), state.folders.end());
+    state.holdsVisibleFile.assign(state.folders.size(), 0);
+    if (count == 0)
+        return false;
+    ProgressState progress(CheckingTitle(backupPath, long(count)));
+    view.SetGaugeRange(int(count) - 1);
+    bool cancelled = false;
+    std::string relative;
+    ExclusionTest exclusion;
+    for (size_t i = 0; i < count; ++i) {
+        if (!ProgressStep(view, i, count, progress)) {
+            cancelled = true;
+            break;
+        }
+        relative.assign(files.At(i));
+        bool removed = false;
+        if (IsCandidate(listing, sourcePrefix, relative, exclusion) && OlderThan(backup, relative, cutoff)) {
+            removed = RemoveBackupFile(backup, relative);
+            Count(removed, counters);
+        }
+        if (!removed && NameOf(relative)[0] != '.')
+            state.MarkParentOf(relative);
+    }
+    view.SetGaugeValue(view.GetGaugeRange());
+    return cancelled;
+}
+
+bool ClearSubfolders(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
+                     const std::string& sourcePrefix, RunCounters& counters, const FolderState& state)
+{
+    const size_t count = state.folders.size();
+    ProgressState progress(ClearingSubfoldersTitle(backupPath, long(count)));
+    view.SetGaugeRange(int(count) - 1);
+    bool cancelled = false;
+    // Descending byte order puts every folder after the folders inside it.
+    for (size_t i = 0; i < count; ++i) {
+        if (!ProgressStep(view, i, count, progress)) {
+            cancelled = true;
+            break;
+        }
+        const size_t index = count - 1 - i;
+        const std::string& folder = state.folders[index];
+        if (state.holdsVisibleFile[index] || listing.IsBelowUnlisted(folder) ||
+            SourceFolderRemains(sourcePrefix + folder))
+            continue;
+        Count(RemoveBackupSubfolder(backup, folder), counters);
+    }
+    view.SetGaugeValue(view.GetGaugeRange());
+    return cancelled;
+}
+
+}  // namespace
+
+bool RemoveBackupFile(FolderTree& backup, const std::string& relative)
+{
+    return RemoveMadeWritable(backup, relative, RemoveFileAt);
+}
+
+bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
+{
+    return RemoveMadeWritable(backup, relative, RemoveFolderAt);
+}
+
+bool ClearBackupFolder(RunView& view, const wxString& sourcePath, const wxString& backupPath,
+                       const SourceListing& listing, RunCounters& counters, std::int64_t cutoff)
+{
+    view.SetGaugeValue(0);
+    view.ShowProgress(PreparingClearMessage(backupPath));
+    FolderTree backup(PathToBytes(backupPath), listing.RootId());
+    const std::string sourcePrefix = FolderPrefix(PathToBytes(sourcePath));
+    FolderState state;
+    if (ClearFiles(view, backupPath, backup, listing, sourcePrefix, counters, cutoff, state))
+        return true;
+    return ClearSubfolders(view, backupPath, backup, listing, sourcePrefix, counters, state);
+}

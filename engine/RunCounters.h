@@ -1,0 +1,10 @@
+// The counts of one task's mirroring, shown in its summary.
+#pragma once
+
+#include <cstdint>
+
+struct RunCounters {
+    std::int32_t copied = 0;
+    std::int32_t deleted = 0;
+    std::int32_t errors = 0;
+};

@@ -1,0 +1,166 @@
+#include "engine/SourceListing.h"
+
+#include "engine/EngineLog.h"
+#include "engine/PathText.h"
+#include "engine/TreeOrder.h"
+
+#include <algorithm>
+
+#include <fcntl.h>
+
+std::string SourceListing::FullPath(size_t i) const
+{
+    std::string path = m_root;
+    path.append(Relative(i));
+    return path;
+}
+
+bool SourceListing::IsBelowUnlisted(std::string_view relative) const
+{
+    if (m_unlisted.empty())
+        return false;
+    const auto recorded = [this](std::string_view p) {
+        return std::binary_search(m_unlisted.begin(), m_unlisted.end(), p,
+                                  [](std::string_view a, std::string_view b) { return a < b; });
+    };
+    if (recorded(std::string_view()))
+        return true;
+    // Each ancestor "/a", "/a/b", ... and the path itself.
+    for (size_t slash = relative.find('/', 1); slash != std::string_view::npos;
+         slash = relative.find('/', slash + 1)) {
+        if (recorded(relative.substr(0, slash)))
+            return true;
+    }
+    return recorded(relative);
+}
+
+void SourceListing::Clear()
+{
+    m_root.clear();
+    m_hasRootId = false;
+    m_files.Clear();
+    m_unlisted.clear();
+}
+
+// The depth-first walk of a source folder that fills a listing.
+class SourceWalk {
+public:
+    explicit SourceWalk(SourceListing& listing) : m_listing(listing) {}
+
+    void Run(const std::string& sourcePath)
+    {
+        m_listing.m_root = FolderPrefix(sourcePath);
+        const int fd = OpenFolderAt(AT_FDCWD, sourcePath.c_str(), true);
+        if (fd < 0) {
+            LogUnreadableFolder(sourcePath);
+            return;
+        }
+        FileStatus status;
+        if (ReadStatusOf(fd, status)) {
+            m_listing.m_rootId = status.id;
+            m_listing.m_hasRootId = true;
+        }
+        WalkFolder(fd, status.id);
+        std::sort(m_listing.m_unlisted.begin(), m_listing.m_unlisted.end());
+        // The walk yields sorted paths; the check is cheap and keeps look-ups sound regardless.
+        if (!m_listing.m_files.IsSorted())
+            m_listing.m_files.Sort();
+    }
+
+private:
+    // Lists the open folder `fd` (closed here), whose relative path is m_relative.
+    void WalkFolder(int fd, FileId id)
+    {
+        m_ancestors.push_back(id);
+        std::vector<FolderEntry> entries;
+        int error = 0;
+        if (!ReadFolderEntries(fd, entries, error)) {
+            LogUnreadableFolder(m_listing.m_root + m_relative);
+            MarkUnlisted(std::string_view());
+        }
+        ResolveKinds(fd, entries);
+        SortForWalk(entries);
+        for (const FolderEntry& entry : entries) {
+            if (m_full)
+                break;
+            const size_t mark = m_relative.size();
+            m_relative.append("/").append(entry.name);
+            if (entry.kind == EntryKind::Folder)
+                EnterFolder(fd, entry.name);
+            else if (!m_listing.m_files.Add(m_relative))
+                Overflow();
+            m_relative.resize(mark);
+        }
+        CloseFd(fd);
+        m_ancestors.pop_back();
+    }
+
+    // Links are followed: each entry counts as what it leads to. One whose status cannot be
+    // read is left out and remembered, unless it is simply gone (a dangling link).
+    void ResolveKinds(int fd, std::vector<FolderEntry>& entries)
+    {
+        auto unresolved = [&](FolderEntry& e) {
+            if (e.kindKnown && e.kind != EntryKind::Link)
+                return false;
+            FileStatus status;
+            int error = 0;
+            if (ReadStatusAt(fd, e.name.c_str(), true, status, error)) {
+                e.kind = status.kind == EntryKind::Folder ? EntryKind::Folder : EntryKind::Regular;
+                e.kindKnown = true;
+                return false;
+            }
+            if (!IsMissingError(error))
+                MarkUnlisted("/" + e.name);
+            return true;
+        };
+        entries.erase(std::remove_if(entries.begin(), entries.end(), unresolved), entries.end());
+    }
+
+    void EnterFolder(int parentFd, const std::string& name)
+    {
+        const int fd = OpenFolderAt(parentFd, name.c_str(), true);
+        FileStatus status;
+        if (fd < 0 || !ReadStatusOf(fd, status)) {
+            CloseFd(fd);
+            LogUnreadableFolder(m_listing.m_root + m_relative);
+            MarkUnlisted(std::string_view());
+            return;
+        }
+        // A folder already on the current path is reached through a link cycle.
+        if (std::find(m_ancestors.begin(), m_ancestors.end(), status.id) != m_ancestors.end()) {
+            CloseFd(fd);
+            MarkUnlisted(std::string_view());
+            return;
+        }
+        WalkFolder(fd, status.id);
+    }
+
+    // Records m_relative + `tail` as a path the listing could not look into.
+    void MarkUnlisted(std::string_view tail)
+    {
+        std::string path = m_relative;
+        path.append(tail);
+        m_listing.m_unlisted.push_back(std::move(path));
+    }
+
+    // The listing cannot grow further: treat the whole folder as not listed.
+    void Overflow()
+    {
+        m_full = true;
+        m_listing.m_unlisted.push_back(std::string());
+    }
+
+    SourceListing& m_listing;
+    std::string m_relative;
+    std::vector<FileId> m_ancestors;
+    bool m_full = false;
+};
+
+size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing)
+{
+    listing.Clear();
+    if (sourcePath.empty())
+        return 0;
+    SourceWalk(listing).Run(PathToBytes(sourcePath));
+    return listing.Size();
+}

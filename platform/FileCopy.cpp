@@ -1,0 +1,182 @@
+#include "platform/FileCopy.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace {
+
+enum class CopyMethod { CopyFileRange, SendFile, ReadWrite };
+
+// Errors after which the next, more general method is worth trying.
+bool MethodUnsupported(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == ENOTSUP || error == EBADF;
+}
+
+bool CopyThroughBuffer(int in, int out, off_t offset, off_t length, int& error)
+{
+    constexpr size_t bufferSize = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    while (length > 0) {
+        const ssize_t got = pread(in, buffer.get(), size_t(std::min<off_t>(length, bufferSize)), offset);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = pwrite(out, buffer.get() + done, size_t(got - done), offset + done);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                return false;
+            }
+            done += put;
+        }
+        offset += got;
+        length -= got;
+    }
+    return true;
+}
+
+// One kernel-side transfer step; returns bytes moved, 0 at the end of `in`, -1 on error.
+ssize_t KernelStep(CopyMethod method, int in, int out, off_t& inPos, off_t& outPos, off_t length)
+{
+    const size_t chunk = size_t(std::min<off_t>(length, off_t(1) << 30));
+    if (method == CopyMethod::CopyFileRange) {
+        loff_t a = inPos, b = outPos;
+        const ssize_t n = copy_file_range(in, &a, out, &b, chunk, 0);
+        if (n > 0) {
+            inPos += n;
+            outPos += n;
+        }
+        return n;
+    }
+    if (lseek(out, outPos, SEEK_SET) < 0)
+        return -1;
+    const ssize_t n = sendfile(out, in, &inPos, chunk);
+    if (n > 0)
+        outPos += n;
+    return n;
+}
+
+}  // namespace
+
+bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error)
+{
+    CopyMethod method = CopyMethod::CopyFileRange;
+    off_t inPos = offset, outPos = offset;
+    const off_t end = offset + length;
+    while (inPos < end) {
+        if (method == CopyMethod::ReadWrite)
+            return CopyThroughBuffer(in, out, inPos, end - inPos, error);
+        const ssize_t n = KernelStep(method, in, out, inPos, outPos, end - inPos);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        // Nothing was moved by the failed call, so the next method starts where this one stopped.
+        if (MethodUnsupported(errno)) {
+            method = method == CopyMethod::CopyFileRange ? CopyMethod::SendFile : CopyMethod::ReadWrite;
+            continue;
+        }
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool CopyContent(int in, int out, const struct stat& st, int& error)
+{
+    const off_t size = st.st_size;
+    if (size == 0)
+        return true;
+    // A file that has as many blocks as bytes has no holes: copy it in one range.
+    if (off_t(st.st_blocks) * 512 >= size)
+        return CopyByteRange(in, out, 0, size, error);
+    off_t pos = 0;
+    while (pos < size) {
+        const off_t data = lseek(in, pos, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break;  // only a hole is left
+            return CopyByteRange(in, out, pos, size - pos, error);
+        }
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (!CopyByteRange(in, out, data, hole - data, error))
+            return false;
+        pos = hole;
+    }
+    if (ftruncate(out, size) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+std::string TemporaryName(unsigned attempt)
+{
+    // splitmix64 over the clock, the process and the attempt: names differ between tries
+    // and between processes writing into one folder.
+    std::uint64_t x = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      (std::uint64_t(getpid()) << 32) ^ attempt;
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    char name[32];
+    std::snprintf(name, sizeof name, ".brisvane-%012llx", static_cast<unsigned long long>(x & 0xFFFFFFFFFFFFull));
+    return name;
+}
+
+bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error)
+{
+    std::string temporary;
+    int out = -1;
+    for (unsigned attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        temporary = TemporaryName(attempt);
+        out = openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out < 0 && errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    if (out < 0) {
+        error = EEXIST;
+        return false;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    bool ok = CopyContent(in, out, st, error);
+    if (ok && (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0)) {
+        error = errno;
+        ok = false;
+    }
+    // close can report a delayed write error (network file systems).
+    if (close(out) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && renameat(dirFd, temporary.c_str(), dirFd, name) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok)
+        unlinkat(dirFd, temporary.c_str(), 0);
+    return ok;
+}

@@ -1,0 +1,24 @@
+// The crash-safe copy of one open regular file into a folder: temporary file, content,
+// permission bits and times, then one rename over the destination name.
+#pragma once
+
+#include <string>
+
+#include <sys/stat.h>
+
+// Copies the content of `in` (whose status is `st`) to `name` in `dirFd` by way of a
+// temporary file beside it. On failure `name` is untouched, the temporary file removed and
+// `error` holds errno.
+bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error);
+
+// Copies `length` bytes at `offset` of `in` to the same offset of `out`, in the kernel where
+// it can (copy_file_range, then sendfile) and through a buffer where it cannot. Stops early,
+// successfully, when `in` ends sooner.
+bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error);
+
+// Copies all of `in` (size `st.st_size`) to the empty file `out`, leaving holes where `in` has
+// them.
+bool CopyContent(int in, int out, const struct stat& st, int& error);
+
+// A fresh temporary name for a file in a folder: hidden, with a random part.
+std::string TemporaryName(unsigned attempt);

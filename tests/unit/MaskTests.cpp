@@ -1,0 +1,131 @@
+// Exclusion masks: splitting the text and matching whole paths without letter case.
+#include "engine/ExclusionMasks.h"
+#include "engine/ExclusionTest.h"
+#include "engine/PathText.h"
+#include "settings/SettingsKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MaskTest : public ::testing::Test {
+protected:
+    ~MaskTest() override { activeExclusionList.clear(); }
+};
+
+struct MaskCase {
+    const char* path;
+    bool excluded;
+};
+
+class DefaultMasks : public MaskTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(DefaultMasks, MatchWholePathWithoutCase)
+{
+    RebuildExclusionList(defaults::ExcludeText);
+    EXPECT_EQ(GetParam().excluded, IsExcluded(GetParam().path)) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultMasks,
+    ::testing::Values(MaskCase{"/data/Report.TMP", true}, MaskCase{"/data/tmp.txt", false},
+                      MaskCase{"/data/Tmp/a.txt", true}, MaskCase{"/data/x/TEMP/deep/a.txt", true},
+                      MaskCase{"/data/~lock.docx", true}, MaskCase{"/data/~old/a.txt", true},
+                      MaskCase{"/data/a~b.txt", false}, MaskCase{"/data/photos/Thumbs.db", true},
+                      MaskCase{"/data/photos/MyThumbs.db", false}, MaskCase{"/data/Backup of x.doc", true},
+                      MaskCase{"/data/BACKUPS/a.txt", true}, MaskCase{"/data/mybackup.txt", false},
+                      MaskCase{"/data/Folder Settings/x.ini", true}, MaskCase{"/data/a.ldb", true},
+                      MaskCase{"/data/a.bak", true}, MaskCase{"/data/a.bak.txt", false},
+                      MaskCase{"/data/report.txt", false}));
+
+TEST_F(MaskTest, SourceBelowTempFolderExcludesEverything)
+{
+    RebuildExclusionList(defaults::ExcludeText);
+    EXPECT_TRUE(IsExcluded("/home/ann/Temp/src/report.txt"));
+    EXPECT_TRUE(IsExcluded("/tmp/src/report.txt"));
+}
+
+TEST_F(MaskTest, SpaceAfterSeparatorBelongsToTheMask)
+{
+    RebuildExclusionList("*.txt; *.bak");
+    ASSERT_EQ(2u, activeExclusionList.size());
+    EXPECT_EQ(" *.bak", activeExclusionList[1]);
+    EXPECT_TRUE(IsExcluded("/data/a.txt"));
+    EXPECT_FALSE(IsExcluded("/data/a.bak"));
+}
+
+TEST_F(MaskTest, SeparatorsInARowGiveNoEmptyMasks)
+{
+    RebuildExclusionList(";*.a;|,*.B,");
+    ASSERT_EQ(2u, activeExclusionList.size());
+    EXPECT_EQ("*.a", activeExclusionList[0]);
+    EXPECT_EQ("*.b", activeExclusionList[1]);
+    EXPECT_TRUE(IsExcluded("/x/y.B"));
+}
+
+TEST_F(MaskTest, SingleStarExcludesEverything)
+{
+    RebuildExclusionList("*");
+    EXPECT_TRUE(IsExcluded("/a"));
+    EXPECT_TRUE(IsExcluded("/data/deep/er/file.txt"));
+}
+
+TEST_F(MaskTest, EmptyOrSeparatorOnlyTextExcludesNothing)
+{
+    for (const char* text : {"", ";;|,"}) {
+        RebuildExclusionList(text);
+        EXPECT_TRUE(activeExclusionList.empty()) << text;
+        EXPECT_FALSE(IsExcluded("/data/a.tmp")) << text;
+    }
+}
+
+TEST_F(MaskTest, MaskWithoutLeadingStarMatchesOnlyTheWholePath)
+{
+    RebuildExclusionList(".tmp");
+    EXPECT_FALSE(IsExcluded("/data/a.tmp"));
+    EXPECT_TRUE(IsExcluded(".TMP"));
+}
+
+TEST_F(MaskTest, QuestionMarkIsOneCharacter)
+{
+    RebuildExclusionList("*/a?.txt");
+    EXPECT_TRUE(IsExcluded("/d/ab.txt"));
+    EXPECT_FALSE(IsExcluded("/d/a.txt"));
+    EXPECT_FALSE(IsExcluded("/d/abc.txt"));
+}
+
+TEST_F(MaskTest, BackslashAndSlashBothSeparateFolders)
+{
+    RebuildExclusionList("*\\cache\\*,*/logs/*");
+    EXPECT_TRUE(IsExcluded("/home/ann/Cache/x"));
+    EXPECT_TRUE(IsExcluded("/home/ann/logs/y"));
+    EXPECT_FALSE(IsExcluded("/home/ann/cachet/x"));
+}
+
+}  // namespace
+
+namespace {
+
+// The byte-level screening must give exactly IsExcluded's answers, quirks of the framework's
+// matching included.
+TEST_F(MaskTest, ExclusionTestAgreesWithIsExcluded)
+{
+    const char* const maskTexts[] = {
+        "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db",
+        "*?.txt;a*b*c;*/x?y/*;?*", "*.TXT; *.bak", "*\xC3\xA9t\xC3\xA9*;*/\xE6\x96\x87*", "*", "*/*/*/*"};
+    const char* const paths[] = {"/data/Report.TMP",     "/data/tmp.txt",        "/data/Tmp/a.txt",
+                                 "/data/a.txt",          ".txt",                 "abbc",
+                                 "/q/xzy/r",             "/data/\xC3\x89T\xC3\x89.txt", "/d/\xC3\xA9t\xC3\xA9/x",
+                                 "/d/\xE6\x96\x87.txt",  "/d/raw\xFF.bak",       "/a/b",
+                                 "/data/BACKUP/x.txt",   "/data/Thumbs.DB",      "a"};
+    for (const char* text : maskTexts) {
+        RebuildExclusionList(wxString::FromUTF8(text));
+        ExclusionTest test;
+        for (const char* path : paths) {
+            const wxString wide = PathFromBytes(path);
+            EXPECT_EQ(IsExcluded(wide), test.Excludes(path)) << text << " on " << path;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The copy phase of a task, on real files: what is copied, what is skipped, what is shown
+// and stored.
+#include "EngineTestKit.h"
+
+#include "app/Globals.h"
+#include "engine/MirrorTask.h"
+#include "engine/PathText.h"
+#include "engine/ProgressStep.h"
+
+#include <wx/intl.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Byte-named files, bypassing every conversion.
+void WriteBytes(const std::string& path, const std::string& content)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(ssize_t(content.size()), write(fd, content.data(), content.size()));
+    close(fd);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string content(4096, '\0');
+    const int fd = open(path.c_str(), O_RDONLY);
+    const ssize_t got = fd < 0 ? 0 : read(fd, &content[0], content.size());
+    if (fd >= 0)
+        close(fd);
+    content.resize(size_t(std::max<ssize_t>(got, 0)));
+    return content;
+}
+
+// `text` is `counts` followed by a local date and time as "YYYY-MM-DD HH:MM:SS".
+bool IsSummary(const std::string& text, const std::string& counts)
+{
+    if (text.compare(0, counts.size(), counts) != 0 || text.size() != counts.size() + 19)
+        return false;
+    int y, mo, d, h, mi, s, used = 0;
+    return std::sscanf(text.c_str() + counts.size(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 &&
+           used == 19;
+}
+
+enum class BackupCopy { Missing, Older, Newer, SameTime, ReadOnlyOlder };
+
+struct CopyCase {
+    const char* name;
+    BackupCopy backup;
+    bool ignoreFileTime;
+    bool expectCopied;
+};
+
+class CopyDecision : public EngineTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyDecision, CopiesWhenMissingOrTimesDiffer)
+{
+    const CopyCase& c = GetParam();
+    const std::int64_t sourceTime = Now() - 5 * Day;
+    WriteFile(Src("docs/a.txt"), "new content");
+    SetMTime(Src("docs/a.txt"), sourceTime);
+    ASSERT_EQ(0, chmod(Src("docs/a.txt").utf8_str(), 0640));
+    if (c.backup != BackupCopy::Missing) {
+        WriteFile(Dest("docs/a.txt"), "old");
+        const std::int64_t offset = c.backup == BackupCopy::Newer ? Day : c.backup == BackupCopy::SameTime ? 0 : -Day;
+        SetMTime(Dest("docs/a.txt"), sourceTime + offset);
+        if (c.backup == BackupCopy::ReadOnlyOlder) {
+            ASSERT_EQ(0, chmod(Dest("docs/a.txt").utf8_str(), 0444));
+        }
+    }
+    TaskOptions options;
+    options.ignoreFileTime = c.ignoreFileTime;
+    SetTask(options);
+
+    EXPECT_FALSE(RunTask());
+
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(c.expectCopied ? 1 : 0, counts.copied);
+    EXPECT_EQ(0, counts.errors);
+    EXPECT_EQ(c.expectCopied ? "new content" : "old", ReadFile(Dest("docs/a.txt")));
+    if (c.expectCopied) {
+        EXPECT_EQ(sourceTime, MTime(Dest("docs/a.txt")));
+        EXPECT_EQ(mode_t(0640), ModeOf(Dest("docs/a.txt")));
+    }
+    EXPECT_EQ(std::vector<std::string>({"docs/", "docs/a.txt"}), TreeOf(Dest()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopyDecision,
+    ::testing::Values(CopyCase{"Missing", BackupCopy::Missing, false, true},
+                      CopyCase{"Older", BackupCopy::Older, false, true},
+                      CopyCase{"Newer", BackupCopy::Newer, false, true},
+                      CopyCase{"SameTime", BackupCopy::SameTime, false, false},
+                      CopyCase{"SameTimeIgnoringTimes", BackupCopy::SameTime, true, true},
+                      CopyCase{"MissingIgnoringTimes", BackupCopy::Missing, true, true},
+                      CopyCase{"ReadOnlyOlder", BackupCopy::ReadOnlyOlder, false, true}),
+    [](const ::testing::TestParamInfo<CopyCase>& param) { return std::string(param.param.name); });
+
+using MirrorCopy = EngineTest;
+
+TEST_F(MirrorCopy, SecondRunCopiesNothing)
+{
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Src("sub/b.txt"), "b");
+    SetTask(TaskOptions());
+    RunTask();
+    EXPECT_EQ(2, StoredCounts().copied);
+    RunTask();
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(0, counts.copied);
+    EXPECT_EQ(0, counts.errors);
+}
+
+TEST_F(MirrorCopy, EmptyFilesAreNeverCopiedAndLeaveTheListing)
+{
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Src("empty.txt"), "");
+    SetTask(TaskOptions());
+    RunTask();
+    EXPECT_EQ(2u, listedCount);
+    EXPECT_EQ(1u, listing.Size());
+    EXPECT_TRUE(listing.Contains("/a.txt"));
+    EXPECT_FALSE(listing.Contains("/empty.txt"));
+    EXPECT_EQ(std::vector<std::string>({"a.txt"}), TreeOf(Dest()));
+    EXPECT_EQ(1, StoredCounts().copied);
+}
+
+TEST_F(MirrorCopy, ExcludedFilesAreSkippedAndTheirCopiesLeftAlone)
+{
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Src("a.bak"), "new");
+    WriteFile(Dest("a.bak"), "old");
+    SetMTime(Dest("a.bak"), Now() - 9 * Day);
+    SetTask(TaskOptions());
+    RunTask();
+    EXPECT_EQ(1, StoredCounts().copied);
+    EXPECT_EQ("old", ReadFile(Dest("a.bak")));
+}
+
+TEST_F(MirrorCopy, ExclusionSwitchedOffCopiesMaskedFiles)
+{
+    WriteFile(Src("a.bak"), "new");
+    TaskOptions options;
+    options.exclude = false;
+    SetTask(options);
+    RunTask();
+    EXPECT_EQ(1, StoredCounts().copied);
+    EXPECT_EQ("new", ReadFile(Dest("a.bak")));
+}
+
+TEST_F(MirrorCopy, BackupFolderEqualToSourceDoesNothing)
+{
+    WriteFile(Src("a.txt"), "a");
+    // Equal up to letter case, and the same folder under another spelling.
+    for (const wxString& backup : {Src().Upper(), Src() + "/"}) {
+        SetTask(TaskOptions(), backup);
+        records.StatusText(0, 0, false, true, "before");
+        EXPECT_FALSE(RunTask()) << backup;
+        EXPECT_EQ("before", StoredSummary()) << backup;
+        EXPECT_TRUE(view.shown.empty()) << backup;
+    }
+    EXPECT_FALSE(PathExists(Src().Upper()));
+    EXPECT_EQ(std::vector<std::string>({"a.txt"}), TreeOf(Src()));
+}
+
+TEST_F(MirrorCopy, DisabledTaskDoesNothing)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions());
+    records.AccessBackupDisabled(0, 0, false, true, true);
+    EXPECT_FALSE(RunTask());
+    EXPECT_FALSE(PathExists(Dest()));
+    EXPECT_EQ("none", StoredSummary());
+}
+
+TEST_F(MirrorCopy, MissingBackupFolderIsCreatedWithItsParents)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions(), scratch / "x/y/dest");
+    RunTask();
+    EXPECT_EQ("a", ReadFile(scratch / "x/y/dest/a.txt"));
+}
+
+TEST_F(MirrorCopy, SummaryIsStoredAndTheSelectedTaskShown)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions());
+    RunTask();
+    const wxString summary = StoredSummary();
+    EXPECT_TRUE(IsSummary(summary.utf8_string(), "1 copied, 0 deleted, 0 errors.")) << summary;
+    EXPECT_EQ(summary, folderView.status);
+}
+
+TEST_F(MirrorCopy, SummaryInChinese)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions());
+    const int previous = uiLanguage;
+    uiLanguage = wxLANGUAGE_CHINESE_SIMPLIFIED;
+    RunTask();
+    uiLanguage = previous;
+    const std::string summary = StoredSummary().utf8_string();
+    EXPECT_TRUE(IsSummary(summary, "\xE5\xA4\x8D\xE5\x88\xB6" "1 \xE5\x88\xA0\xE9\x99\xA4" "0 \xE5\x87\xBA\xE9\x94\x99" "0 "))
+        << summary;
+}
+
+TEST_F(MirrorCopy, OnlyTheSelectedTaskIsShown)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions());
+    records.AccessSelectedSource(true, 3);  // another task is selected
+    folderView.status = "untouched";
+    RunTask();
+    EXPECT_NE(StoredSummary(), folderView.status);
+}
+
+TEST_F(MirrorCopy, SingleFileShowsOneHundredPercent)
+{
+    WriteFile(Src("a.txt"), "a");
+    SetTask(TaskOptions());
+    RunTask();
+    EXPECT_EQ(0, view.gaugeRange);
+    EXPECT_EQ(0, view.gaugeValue);
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(Src() + "->" + Dest() + "(1) 100%", view.shown.front());
+}
+
+TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
+{
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        WriteFile(Src(name), name);
+    WriteFile(Dest("orphan.txt"), "old");
+    SetMTime(Dest("orphan.txt"), Now() - 90 * Day);
+    SetTask(ClearingNow());
+    view.releaseAfterChecks = 2;
+
+    EXPECT_TRUE(RunTask());
+
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(2, counts.copied);
+    EXPECT_EQ(0, counts.deleted);
+    EXPECT_TRUE(PathExists(Dest("orphan.txt")));
+    EXPECT_EQ(view.gaugeRange, view.gaugeValue);
+    EXPECT_EQ(5u, listing.Size());  // entries not reached stay listed
+}
+
+TEST_F(MirrorCopy, SparseFileAbove4GiBKeepsSizeTimeAndHoles)
+{
+    const std::uint64_t size = (std::uint64_t(5) << 30) + 12345;
+    {
+        const int fd = open(Src("big.bin").utf8_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(0, ftruncate(fd, off_t(size)));
+        ASSERT_EQ(5, pwrite(fd, "start", 5, 0));
+        ASSERT_EQ(3, pwrite(fd, "end", 3, off_t(size - 3)));
+        close(fd);
+    }
+    struct stat st;
+    ASSERT_EQ(0, stat(Src("big.bin").utf8_str(), &st));
+    if (std::uint64_t(st.st_blocks) * 512 >= size)
+        GTEST_SKIP() << "the file system here does not keep sparse files";
+    SetMTime(Src("big.bin"), Now() - Day);
+    SetTask(TaskOptions());
+
+    RunTask();
+
+    EXPECT_EQ(1, StoredCounts().copied);
+    ASSERT_EQ(0, stat(Dest("big.bin").utf8_str(), &st));
+    EXPECT_EQ(size, std::uint64_t(st.st_size));
+    EXPECT_EQ(MTime(Src("big.bin")), MTime(Dest("big.bin")));
+    EXPECT_LT(std::uint64_t(st.st_blocks) * 512, std::uint64_t(1) << 24);
+    const int fd = open(Dest("big.bin").utf8_str(), O_RDONLY);
+    char head[6] = {}, tail[4] = {};
+    EXPECT_EQ(5, pread(fd, head, 5, 0));
+    EXPECT_EQ(3, pread(fd, tail, 3, off_t(size - 3)));
+    close(fd);
+    EXPECT_STREQ("start", head);
+    EXPECT_STREQ("end", tail);
+}
+
+// Names are bytes: they copy and clear the same whatever the C library locale says, even
+// when they are not valid UTF-8.
+TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
+{
+    ASSERT_STREQ("C", std::setlocale(LC_CTYPE, nullptr));
+    const std::vector<std::string> names = {"\xC3\x9C" "ber/\xE6\x96\x87\xE4\xBB\xB6.txt", "caf\xC3\xA9.txt",
+                                            "raw\xFF\xFE.bin"};
+    const std::string src = PathToBytes(Src()), dest = PathToBytes(Dest());
+    ASSERT_EQ(0, mkdir((src + "/\xC3\x9C" "ber").c_str(), 0755));
+    for (const std::string& name : names)
+        WriteBytes(src + "/" + name, name);
+    SetTask(ClearingNow());
+
+    RunTask();
+    EXPECT_EQ(3, StoredCounts().copied);
+    for (const std::string& name : names)
+        EXPECT_EQ(name, ReadBytes(dest + "/" + name)) << name;
+
+    const struct timespec dayAgo[2] = {{time_t(Now() - Day), 0}, {time_t(Now() - Day), 0}};
+    for (const std::string& name : names) {
+        ASSERT_EQ(0, unlink((src + "/" + name).c_str()));
+        ASSERT_EQ(0, utimensat(AT_FDCWD, (dest + "/" + name).c_str(), dayAgo, 0));
+    }
+    ASSERT_EQ(0, rmdir((src + "/\xC3\x9C" "ber").c_str()));
+    WriteFile(Src("keep.txt"), "k");
+    RunTask();
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(4, counts.deleted);  // three files and the emptied folder
+    EXPECT_EQ(0, counts.errors);
+    EXPECT_EQ(std::vector<std::string>({"keep.txt"}), TreeOf(Dest()));
+}
+
+TEST(ProgressStepTest, ShowsEachWholePercentOnce)
+{
+    FakeFolderView folders;
+    FolderRecords records(folders);
+    FakeRunView view(records);
+    ProgressState state("T");
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_TRUE(ProgressStep(view, i, 1000, state));
+    EXPECT_EQ(101u, view.shown.size());
+    EXPECT_EQ("T 0%", view.shown.front());
+    EXPECT_EQ("T 100%", view.shown.back());
+    EXPECT_EQ(999, view.gaugeValue);
+    // Events are dispatched on a clock, not for every item; the first step always dispatches.
+    EXPECT_GE(view.dispatches, 1);
+    EXPECT_LT(view.dispatches, 1000);
+}
+
+TEST(ProgressStepTest, ReleasedToggleCancelsBeforeTheItem)
+{
+    FakeFolderView folders;
+    FolderRecords records(folders);
+    FakeRunView view(records);
+    view.releaseAfterChecks = 1;
+    ProgressState state("T");
+    EXPECT_TRUE(ProgressStep(view, 0, 3, state));
+    EXPECT_FALSE(ProgressStep(view, 1, 3, state));
+    EXPECT_EQ(std::vector<wxString>({"T 33%"}), view.shown);
+}
+
+TEST(PathMappingTest, RootWorksLikeAnyFolder)
+{
+    EXPECT_EQ("", FolderPrefix("/"));
+    EXPECT_EQ("/data", FolderPrefix("/data/"));
+    EXPECT_EQ("/data", FolderPrefix("/data"));
+    EXPECT_EQ("/mnt/b/a.txt", PathBelow("/mnt/b", "/a.txt"));   // source "/", backup /mnt/b
+    EXPECT_EQ("/x/b.txt", PathBelow("/", "/x/b.txt"));          // source /data, backup "/"
+    EXPECT_EQ("/mnt/b/x/b.txt", PathBelow("/mnt/b/", "/x/b.txt"));
+    EXPECT_EQ("/x", ParentOf("/x/b.txt"));
+    EXPECT_EQ("", ParentOf("/b.txt"));
+    EXPECT_EQ("b.txt", NameOf("/x/b.txt"));
+}
+
+}  // namespace
