@@ -138,4 +138,47 @@ TEST_F(CopyingRunTest, ACloseOrASignalInTheMiddleOfALongRunCancelsItAndSavesTheS
     }
 }
 
+TEST_F(CopyingRunTest, ASignalDuringTheStartRunEndsTheSessionOnceTheRunHasStopped)
+{
+    MakeTree(Folder("src"), 30000);
+    MakeTree(Folder("small"), 3);
+    WriteIni(IniText()
+                 .Global("elapsed", 12)
+                 .Source("s0", Folder("src"))
+                 .Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}})
+                 .Source("s1", Folder("small"))
+                 .Task("s1", "b0", Folder("outsmall"), {{"checkboxexit", "1"}}));
+    // The start run comes before the program's event loop.
+    auto program = Start();
+    ASSERT_TRUE(PollUntil([&] { return PathExists(Folder("out") + "/d0/f0.dat") || !program->IsRunning(); }) &&
+                program->IsRunning());
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(60)));
+
+    EXPECT_EQ(program->ExitStatus(), 0) << program->Stderr();
+    EXPECT_EQ(program->Stderr().find("AddressSanitizer"), std::string::npos) << program->Stderr();
+    const int copied = Copied(TaskStatus("s0", "b0"));
+    EXPECT_GT(copied, 0);
+    EXPECT_LT(copied, 30000) << "the start run was not cancelled";
+    EXPECT_FALSE(PathExists(Folder("outsmall"))) << "an exit run after the cancelled run";
+    EXPECT_EQ(IniValue("/global/elapsed"), "12");
+}
+
+TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItAndLeavesTheSettingsFileAsItWas)
+{
+    MakeTree(Folder("src"), 30000);
+    WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    const std::string settings = ReadFile(IniPath());
+    auto program = Start({"--once"});
+    ASSERT_TRUE(PollUntil([&] { return PathExists(Folder("out") + "/d0/f0.dat") || !program->IsRunning(); }) &&
+                program->IsRunning());
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(60)));
+
+    EXPECT_EQ(program->ExitStatus(), 255) << program->Stderr();
+    EXPECT_EQ(program->Stderr().find("AddressSanitizer"), std::string::npos) << program->Stderr();
+    EXPECT_LT(FilesBelow(Folder("out")).size(), 30000u) << "the once run was not stopped";
+    EXPECT_EQ(ReadFile(IniPath()), settings);
+}
+
 }  // namespace
