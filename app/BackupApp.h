@@ -18,6 +18,10 @@ public:
     int OnExit() override;
 
 private:
+    // The instance checker, the parser and the tray icon. The ends without OnExit (once mode,
+    // a second start) release them too.
+    void ReleaseOwnedObjects();
+
     wxCmdLineParser* m_parser = nullptr;
     wxSingleInstanceChecker* m_checker = nullptr;
     TrayIcon* m_trayIcon = nullptr;

@@ -1,5 +1,6 @@
 // The schedule's minute tick and the orderly end of a session.
 #include "app/Globals.h"
+#include "app/SessionLog.h"
 #include "app/TrayIcon.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -39,7 +40,7 @@ void MainFrame::OnClose(wxCloseEvent&)
         togglebuttonBackupNow->SetValue(false);
         wxTheApp->Yield(false);
     } else {
-        Show(true);
+        ShowAgain();
         Iconize(false);
         Raise();
         RunBackup(TriggerExit);
@@ -56,7 +57,7 @@ void MainFrame::FinishPendingClose()
     const bool withExitRun = m_closeWithExitRun;
     m_closing = true;
     if (withExitRun && !g_exitRunDone) {
-        Show(true);
+        ShowAgain();
         Iconize(false);
         Raise();
         RunBackup(TriggerExit);
@@ -71,6 +72,9 @@ void MainFrame::FinishClose()
     wxConfigBase::Get()->Flush();
     if (m_trayIcon && m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
+    // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
+    if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
+        log->WriteOutstandingToStderr();
     m_closePending = false;
     Destroy();
     if (wxTheApp->IsMainLoopRunning())

@@ -13,8 +13,11 @@ void MainFrame::HideToTray()
     }
     UpdateTrayIcon(wxString());
     if (m_trayIcon && wxTaskBarIcon::IsAvailable()) {
-        Show(true);
+        // Not shown first: showing a window that is already hidden, only to hide it again,
+        // asks for a map whose late notice marks the withdrawn window as shown.
+        NoteFrameExtra();
         Show(false);
+        m_hiddenToTray = true;
     } else if (!IsIconized()) {
         // Without a notification area a withdrawn window could never be reached again.
         Show(true);
@@ -24,12 +27,38 @@ void MainFrame::HideToTray()
 
 void MainFrame::RestoreNearCursor()
 {
-    const wxSize size = GetSize();
+    NoteFrameExtra();
+    const wxSize size = GetClientSize() + m_frameExtra;
     const wxPoint pointer = wxGetMousePosition();
-    Move(pointer.x - size.GetWidth(), pointer.y - size.GetHeight() - 15);
-    Show(true);
+    ShowAgain();
     Iconize(false);
     Raise();
+    // Moved once shown: the window manager puts a withdrawn window back where it was,
+    // whatever move it was given while hidden.
+    Move(pointer.x - size.GetWidth(), pointer.y - size.GetHeight() - 15);
+}
+
+void MainFrame::ShowAgain()
+{
+    if (m_hiddenToTray) {
+        m_hiddenToTray = false;
+        // The toolkit can take a late map notice from the window manager for the window it
+        // has just withdrawn and count it as shown: Show(true) alone would then do nothing.
+        Show(false);
+        // A window hidden while minimised keeps that state in the toolkit: shown as it is,
+        // it would come up minimised and the iconize handler would hide it again at once.
+        // Cleared only now: on a window the toolkit still thinks mapped, restoring maps it.
+        Iconize(false);
+    }
+    Show(true);
+}
+
+void MainFrame::NoteFrameExtra()
+{
+    // A hidden window has no window manager frame, and a window just shown again has none for
+    // a moment: its outer size is then too small. The frame itself does not shrink.
+    if (!IsIconized())
+        m_frameExtra.IncTo(GetSize() - GetClientSize());
 }
 
 void MainFrame::OnIconize(wxIconizeEvent& event)

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs one scheduled backup with the real program: writes a Brisvane.ini for one task
-# (SOURCE -> BACKUP, run at start, clearing after DAYS when given) into WORKDIR and runs
-# `brisvane --once` there. Succeeds when the program ends as once mode does (status 255).
-#   once.sh BRISVANE WORKDIR SOURCE BACKUP [DAYS]
+# Runs one backup task through the real program, as a user's scheduled job would:
+#   once.sh BRISVANE WORKDIR SOURCE BACKUP [--clear DAYS]
+# writes WORKDIR/Brisvane.ini with the one task (due at start, default exclusion list) and runs
+# `brisvane --once` there. Once mode ends with status 255; that is success here.
 set -uo pipefail
-program=$1 workdir=$2 source=$3 backup=$4 days=${5:-}
-mkdir -p "$workdir"
-{
-    printf '[workingfolders/S]\npath=%s\n' "$source"
-    printf '[workingfolders/S/backupfolders/B]\npath=%s\ncheckboxstart=1\n' "$backup"
-    [ -n "$days" ] && printf 'checkboxclear=1\ntextctrlclear=%s\n' "$days"
-} >"$workdir/Brisvane.ini"
-cd "$workdir" || exit 1
+program=$1 work=$2 source=$3 backup=$4
+shift 4
+clear=0 days=30
+if [ "${1:-}" = "--clear" ]; then
+    clear=1 days=$2
+fi
+mkdir -p "$work"
+cat >"$work/Brisvane.ini" <<INI
+[workingfolders/bench]
+path=$source
+[workingfolders/bench/backupfolders/b0]
+path=$backup
+checkboxstart=1
+checkboxclear=$clear
+textctrlclear=$days
+INI
+cd "$work"
 "$program" --once
-[ $? -eq 255 ]
+status=$?
+[ "$status" -eq 255 ] || { echo "brisvane --once ended with $status" >&2; exit 1; }

@@ -93,6 +93,7 @@ void MainFrame::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     FitAllControls();
+    NoteFrameExtra();
 }
 
 // Alignment flags that the sizers ignore (an alignment along the sizer's own direction, or

@@ -78,6 +78,10 @@ public:
     // Hiding (app/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
+    // Shows the window, hidden to the tray or not, in its normal state.
+    void ShowAgain();
+    // Remembers what the window's frame adds to its client size while it has one.
+    void NoteFrameExtra();
 
     // FolderView
     int SourceCount() const override;
@@ -161,6 +165,9 @@ private:
     // cancels the run; the window is destroyed once the run has unwound.
     void FinishPendingClose();
     void FinishClose();
+
+    wxSize m_frameExtra;  // outer size minus client size, window manager frame included
+    bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
 
     int m_runDepth = 0;               // runs on the stack (a Yield inside a run may reach handlers)
     bool m_closing = false;           // a close is being carried out

@@ -5,7 +5,14 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
+
+// Test failures show texts as text, not as lists of characters.
+inline void PrintTo(const wxString& text, std::ostream* out)
+{
+    *out << '"' << text.utf8_string() << '"';
+}
 
 class wxFileConfig;
 

@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/RestoreSelection.h"
-#include "app/TrayIcon.h"
+#include "RecordingTrayIcon.h"
 #include "ui/MainFrame.h"
 
 #include <wx/app.h>
@@ -22,11 +22,6 @@ void WindowFixture::SetUp()
 void WindowFixture::TearDown()
 {
     CloseWindow();
-    if (tray) {
-        tray->RemoveIcon();
-        delete tray;
-        tray = nullptr;
-    }
     settings.reset();
     uiLanguage = wxLANGUAGE_ENGLISH;
 }
@@ -45,7 +40,7 @@ void WindowFixture::OpenWindow(int language)
     frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     g_mainFrame = frame;
     if (withTray) {
-        tray = new TrayIcon;
+        tray = new RecordingTrayIcon;
         frame->SetTrayIcon(tray);
     }
     RestoreSelection(*frame);
@@ -58,11 +53,24 @@ void WindowFixture::CloseWindow()
 {
     if (!frame)
         return;
-    frame->SetTrayIcon(nullptr);
-    frame->Destroy();
-    WaitUntil([this] { return !wxTopLevelWindows.Find(frame); });
+    // Only the pointer is compared: a window that is gone must not be touched.
+    if (wxTopLevelWindows.Find(frame) && !frame->IsBeingDeleted()) {
+        frame->SetTrayIcon(nullptr);
+        frame->Destroy();
+    }
+    WaitUntil([this] { return WindowGone(); });
     frame = nullptr;
     g_mainFrame = nullptr;
+    if (tray) {
+        tray->RemoveIcon();
+        delete tray;
+        tray = nullptr;
+    }
+}
+
+bool WindowFixture::WindowGone() const
+{
+    return !wxTopLevelWindows.Find(frame);
 }
 
 void WindowFixture::Click(wxWindow* control)

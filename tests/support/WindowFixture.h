@@ -10,7 +10,7 @@
 #include <string>
 
 class MainFrame;
-class TrayIcon;
+class RecordingTrayIcon;
 class wxWindow;
 
 class WindowFixture : public ::testing::Test {
@@ -23,8 +23,11 @@ protected:
     // Builds the window in the interface language `language`, fills it from the settings,
     // shows it and waits until it is active.
     void OpenWindow(int language = -1);
-    // Destroys the window and lets the framework delete it.
+    // Destroys the window (unless the program's own close already did) and lets the
+    // framework delete it.
     void CloseWindow();
+    // The window has been destroyed and deleted (by the program's close handling, say).
+    bool WindowGone() const;
 
     // Simulated input on real controls: moves the pointer to the control's centre and clicks.
     void Click(wxWindow* control);
@@ -32,6 +35,6 @@ protected:
     ScratchDir scratch;
     std::unique_ptr<ScopedSettings> settings;
     MainFrame* frame = nullptr;
-    TrayIcon* tray = nullptr;  // owned by the fixture when a test asks for one
+    RecordingTrayIcon* tray = nullptr;  // owned by the fixture when a test asks for one
     bool withTray = false;     // set before OpenWindow to give the window a tray icon
 };

@@ -1,0 +1,13 @@
+// The framework's log for a session with a window: message boxes for what went wrong, shown
+// when the window next handles events. What is still unshown when the session ends (the exit
+// run's reports, after the window is gone) goes to stderr instead: a message box then would
+// have no window to belong to and would hold up the end of the program.
+#pragma once
+
+#include <wx/log.h>  // wxLogGui
+
+class SessionLog : public wxLogGui {
+public:
+    // Writes the messages not shown yet to stderr and forgets them.
+    void WriteOutstandingToStderr();
+};

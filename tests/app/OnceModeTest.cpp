@@ -1,0 +1,75 @@
+// The once mode of the real program: one run of the tasks due at start or exit, the window
+// shown meanwhile, then the end with status 255 and the settings file as it was.
+#include "AppFixture.h"
+
+#include "ui/Texts.h"
+
+namespace {
+
+using Kind = WindowEventLog::Kind;
+
+class OnceModeTest : public AppFixture {
+protected:
+    // Position of the first entry of `kind`, or -1.
+    static int FirstOf(const std::vector<WindowEventLog::Entry>& entries, Kind kind)
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].kind == kind)
+                return int(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(OnceModeTest, WithNoSourcesTheWindowIsShownNothingRunsAndTheStatusIs255)
+{
+    for (const char* argument : {"--once", "-o"}) {
+        SCOPED_TRACE(argument);
+        WriteIni(IniText().Global("elapsed", 4).Global("indexworkingfolder", 3));
+        const std::string settings = ReadFile(IniPath());
+        WindowEventLog log;
+
+        auto program = Start({argument});
+        ASSERT_TRUE(program->WaitForExit());
+
+        EXPECT_EQ(program->ExitStatus(), 255);
+        const std::vector<WindowEventLog::Entry> seen = log.Read();
+        EXPECT_EQ(WindowEventLog::Count(seen, Kind::Managed), 1) << "the window was not shown";
+        EXPECT_EQ(WindowEventLog::Count(seen, Kind::Embedded), 0) << "a run set the tray icon";
+        EXPECT_EQ(ReadFile(IniPath()), settings);
+    }
+}
+
+TEST_F(OnceModeTest, WithoutASettingsFileNoneIsWritten)
+{
+    auto program = Start({"--once"});
+    ASSERT_TRUE(program->WaitForExit());
+    EXPECT_EQ(program->ExitStatus(), 255);
+    EXPECT_FALSE(PathExists(IniPath()));
+}
+
+TEST_F(OnceModeTest, TheRunComesAfterTheWindowIsShownAndLeavesTheSettingsFileAsItWas)
+{
+    WriteIni(IniText()
+                 .Global("elapsed", 11)
+                 .Source("s0", Folder("gone"))
+                 .Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}})
+                 .Task("s0", "b1", Folder("out1"), {{"checkboxexit", "1"}}));
+    const std::string settings = ReadFile(IniPath());
+    WindowEventLog log;
+
+    auto program = Start({"--once"});
+    ASSERT_TRUE(program->WaitForExit());
+
+    EXPECT_EQ(program->ExitStatus(), 255);
+    const std::vector<WindowEventLog::Entry> seen = log.Read();
+    ASSERT_EQ(WindowEventLog::Count(seen, Kind::Managed), 1);
+    ASSERT_EQ(WindowEventLog::Count(seen, Kind::Embedded), 1) << "the run never set the tray icon";
+    EXPECT_LT(FirstOf(seen, Kind::Managed), FirstOf(seen, Kind::Embedded));
+    // The tasks ran (their error texts) but nothing of it reached the file.
+    EXPECT_EQ(ReadFile(IniPath()), settings);
+    EXPECT_FALSE(PathExists(Folder("out0")));
+    EXPECT_TRUE(desktop.TrayIcons().empty());
+}
+
+}  // namespace

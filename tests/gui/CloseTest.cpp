@@ -1,0 +1,164 @@
+// Closing the main window: the exit run, a close during a run, closes in quick succession,
+// closing from the tray, and what the settings file holds afterwards.
+#include "RunFixture.h"
+
+#include "Desktop.h"
+
+#include "app/Globals.h"
+#include "ui/MainFrame.h"
+#include "ui/MainStatusBar.h"
+#include "ui/Texts.h"
+
+#include <wx/checkbox.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+class CloseTest : public RunFixture {
+protected:
+    // Three sources, each with a task due at exit and by the timer at every minute.
+    void OpenThreeSources(long elapsed)
+    {
+        IniText ini;
+        ini.Global("elapsed", elapsed);
+        for (const char* s : {"s0", "s1", "s2"})
+            ini.Source(s, Folder(s)).Task(s, "b0", Folder(std::string("out_") + s),
+                                          {{"checkboxexit", "1"}, {"textctrlevery", "1"}});
+        OpenWith(ini);
+        g_elapsedMinutes = elapsed;
+    }
+    bool Ran(const char* source) const { return RanOverNothing(source, "b0", Folder(source)); }
+    bool FileSaysRan(const char* source) const
+    {
+        return FileValue(wxString("/workingfolders/") + source + "/backupfolders/b0/statustext") ==
+               ErrorOrEmptyMessage(Folder(source));
+    }
+    void WaitUntilGone()
+    {
+        ASSERT_TRUE(WaitUntil([this] { return WindowGone(); })) << "the window was not destroyed";
+    }
+};
+
+TEST_F(CloseTest, TheExitRunRunsOnceThenTheSessionIsSavedAndTheWindowDestroyed)
+{
+    OpenThreeSources(42);
+    frame->Close();
+    WaitUntilGone();
+
+    EXPECT_TRUE(g_exitRunDone);
+    for (const char* s : {"s0", "s1", "s2"}) {
+        EXPECT_TRUE(FileSaysRan(s)) << s;
+        EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder(s))), 1) << s;
+    }
+    EXPECT_EQ(FileValue("/global/elapsed"), "42");
+    EXPECT_FALSE(tray->IsIconInstalled());
+}
+
+TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)
+{
+    for (RunTrigger trigger : {TriggerManual, TriggerTimer, TriggerStart}) {
+        SCOPED_TRACE(testing::Message() << "trigger " << trigger);
+        OpenThreeSources(9);
+        frame->checkboxAll->SetValue(true);
+        if (trigger == TriggerStart)
+            frame->checkboxStart->SetValue(true);  // the shown task (s0) is due at start
+
+        DuringRun([&] { frame->Close(); }, [&] { frame->RunBackup(trigger); });
+
+        // The run has returned; the window it worked on is still there.
+        ASSERT_TRUE(wxTopLevelWindows.Find(frame));
+        EXPECT_FALSE(frame->IsBeingDeleted());
+        WaitUntilGone();
+
+        // The first source was under way; the run stopped after it, and no exit run followed.
+        EXPECT_TRUE(FileSaysRan("s0"));
+        EXPECT_FALSE(FileSaysRan("s1"));
+        EXPECT_FALSE(FileSaysRan("s2"));
+        EXPECT_EQ(FileValue("/global/elapsed"), "9");
+        EXPECT_TRUE(g_exitRunDone);
+        CloseWindow();
+        g_exitRunDone = false;
+    }
+}
+
+TEST_F(CloseTest, TwoClosesInQuickSuccessionCancelTheExitRun)
+{
+    OpenThreeSources(5);
+    DuringRun([&] { frame->Close(); }, [&] { frame->Close(); });
+    WaitUntilGone();
+
+    EXPECT_TRUE(FileSaysRan("s0"));
+    EXPECT_FALSE(FileSaysRan("s1"));
+    EXPECT_FALSE(FileSaysRan("s2"));
+    EXPECT_EQ(FileValue("/global/elapsed"), "5");
+}
+
+TEST_F(CloseTest, ACloseWhileACancelledRunUnwindsStillMakesTheExitRunAfterIt)
+{
+    OpenThreeSources(1);
+    frame->checkboxAll->SetValue(true);
+    DuringRun(
+        [&] {
+            frame->togglebuttonBackupNow->SetValue(false);  // the user cancels ...
+            frame->Close();                                  // ... and closes the window
+        },
+        [&] { frame->RunBackup(TriggerManual); });
+    WaitUntilGone();
+
+    // The cancelled run took s0 only; the exit run afterwards took all three.
+    for (const char* s : {"s0", "s1", "s2"})
+        EXPECT_TRUE(FileSaysRan(s)) << s;
+    EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder("s0"))), 2);
+    EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder("s1"))), 1);
+}
+
+TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
+{
+    for (bool byMinimising : {false, true}) {
+        SCOPED_TRACE(byMinimising ? "hidden by minimising" : "hidden by the Hide button");
+        OpenThreeSources(0);
+        Desktop desktop;
+        if (byMinimising) {
+            desktop.RequestMinimise(desktop.FindClient(g_windowTitle));
+        } else {
+            frame->HideToTray();
+        }
+        // Hidden, and the window manager has let go of it.
+        ASSERT_TRUE(WaitUntil([&] {
+            return !frame->IsShown() && !frame->IsIconized() && desktop.StateOf(g_windowTitle) == ClientState::Absent;
+        }));
+
+        // From the first progress text of the exit run to its end the window stays shown.
+        int updates = 0;
+        bool alwaysShown = true;
+        tray->onUpdate = [&](const TrayUpdate&) {
+            ++updates;
+            alwaysShown = alwaysShown && frame->IsShown() && !frame->IsIconized();
+        };
+        frame->Close();
+        tray->onUpdate = nullptr;
+        EXPECT_EQ(updates, 4);  // three progress texts and the idle icon at the end
+        EXPECT_TRUE(alwaysShown);
+        WaitUntilGone();
+        EXPECT_TRUE(FileSaysRan("s2"));
+        CloseWindow();
+        g_exitRunDone = false;
+    }
+}
+
+TEST_F(CloseTest, TheStoredCounterIsItsStartValuePlusTheIdleTicks)
+{
+    OpenThreeSources(100);
+    frame->StatusBar()->minuteTimer.Stop();  // only the ticks of this test
+    Tick();
+    Tick();
+    DuringRun([&] { Tick(); }, [&] { frame->RunBackup(TriggerManual); });  // busy: not counted
+    Tick();
+    frame->Close();
+    WaitUntilGone();
+
+    EXPECT_EQ(FileValue("/global/elapsed"), "103");
+}
+
+}  // namespace
