@@ -40,13 +40,19 @@ void MainFrame::OnClose(wxCloseEvent&)
         togglebuttonBackupNow->SetValue(false);
         wxTheApp->Yield(false);
     } else {
-        ShowAgain();
-        Iconize(false);
-        Raise();
-        RunBackup(TriggerExit);
-        g_exitRunDone = true;
+        MakeExitRun();
     }
     FinishClose();
+}
+
+// The window may be in the tray or minimised: it comes back so the exit run can be watched.
+void MainFrame::MakeExitRun()
+{
+    ShowAgain();
+    Iconize(false);
+    Raise();
+    RunBackup(TriggerExit);
+    g_exitRunDone = true;
 }
 
 void MainFrame::FinishPendingClose()
@@ -56,12 +62,8 @@ void MainFrame::FinishPendingClose()
     m_closePending = false;
     const bool withExitRun = m_closeWithExitRun;
     m_closing = true;
-    if (withExitRun && !g_exitRunDone) {
-        ShowAgain();
-        Iconize(false);
-        Raise();
-        RunBackup(TriggerExit);
-    }
+    if (withExitRun && !g_exitRunDone)
+        MakeExitRun();
     g_exitRunDone = true;
     FinishClose();
 }

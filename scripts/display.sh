@@ -15,7 +15,9 @@ start_test_display() {
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  # -noreset: without it Xvfb resets when its last client leaves, and a client that connects
+  # just then (openbox after the readiness check) is refused.
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
   TEST_XVFB_PID=$!
   export DISPLAY=":$n"
   local i

@@ -164,6 +164,7 @@ private:
     // Closing (app/Shutdown.cpp). A close that arrives from a run's event dispatch only
     // cancels the run; the window is destroyed once the run has unwound.
     void FinishPendingClose();
+    void MakeExitRun();
     void FinishClose();
 
     wxSize m_frameExtra;  // outer size minus client size, window manager frame included
