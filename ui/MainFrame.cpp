@@ -96,6 +96,26 @@ void MainFrame::OnFrameSize(wxSizeEvent& event)
     NoteFrameExtra();
 }
 
+// A folder row: its label, its Disabled box and its Delete, Add and Change buttons, created in
+// that (tab) order. The label takes two shares of extra width, each button one.
+wxBoxSizer* MainFrame::CreateFolderRow(const FolderRowTexts& t, wxCheckBox*& disabled, wxButton*& remove,
+                                       wxButton*& add, wxButton*& change)
+{
+    wxPanel* p = panelMain;
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(p, wxID_ANY, Tr(t.label), wxDefaultPosition, wxDefaultSize, wxALIGN_BOTTOM), 2,
+             wxEXPAND | wxTOP | wxLEFT, 8);
+    disabled = new wxCheckBox(p, t.disabledId, Tr(texts::Disabled));
+    row->Add(disabled, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    remove = new wxButton(p, t.removeId, Tr(t.remove));
+    row->Add(remove, 1, wxEXPAND | wxRIGHT, 5);
+    add = new wxButton(p, t.addId, Tr(t.add));
+    row->Add(add, 1, wxEXPAND | wxRIGHT, 5);
+    change = new wxButton(p, t.changeId, Tr(t.change));
+    row->Add(change, 1, wxEXPAND | wxRIGHT, 5);
+    return row;
+}
+
 // Alignment flags that the sizers ignore (an alignment along the sizer's own direction, or
 // one beside wxEXPAND) are left out: the framework rejects them.
 void MainFrame::CreateControls()
@@ -103,18 +123,10 @@ void MainFrame::CreateControls()
     wxPanel* p = panelMain;
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
-    sourceRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::SourceFolders), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_BOTTOM),
-                   2, wxEXPAND | wxTOP | wxLEFT, 8);
-    checkboxSourceDisabled = new wxCheckBox(p, wxID_ANY, Tr(texts::Disabled));
-    sourceRow->Add(checkboxSourceDisabled, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-    buttonSourceDelete = new wxButton(p, ID_SOURCE_DELETE, Tr(texts::SourceDelete));
-    sourceRow->Add(buttonSourceDelete, 1, wxEXPAND | wxRIGHT, 5);
-    buttonSourceAdd = new wxButton(p, ID_SOURCE_ADD, Tr(texts::SourceAdd));
-    sourceRow->Add(buttonSourceAdd, 1, wxEXPAND | wxRIGHT, 5);
-    buttonSourceChange = new wxButton(p, ID_SOURCE_CHANGE, Tr(texts::SourceChange));
-    sourceRow->Add(buttonSourceChange, 1, wxEXPAND | wxRIGHT, 5);
+    wxBoxSizer* sourceRow = CreateFolderRow(
+        {texts::SourceFolders, wxID_ANY, ID_SOURCE_DELETE, texts::SourceDelete, ID_SOURCE_ADD, texts::SourceAdd,
+         ID_SOURCE_CHANGE, texts::SourceChange},
+        checkboxSourceDisabled, buttonSourceDelete, buttonSourceAdd, buttonSourceChange);
     mainSizer->Add(sourceRow, 0, wxEXPAND | wxTOP | wxRIGHT | wxLEFT, 5);
     mainSizer->Add(-1, 3, 0, 0, 0);
 
@@ -122,18 +134,10 @@ void MainFrame::CreateControls()
                                     nullptr, wxCB_READONLY);
     mainSizer->Add(comboboxSource, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-    auto* backupRow = new wxBoxSizer(wxHORIZONTAL);
-    backupRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::BackupFolders), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_BOTTOM),
-                   2, wxEXPAND | wxTOP | wxLEFT, 8);
-    checkboxBackupDisabled = new wxCheckBox(p, ID_BACKUP_DISABLED, Tr(texts::Disabled));
-    backupRow->Add(checkboxBackupDisabled, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-    buttonBackupDelete = new wxButton(p, ID_BACKUP_DELETE, Tr(texts::BackupDelete));
-    backupRow->Add(buttonBackupDelete, 1, wxEXPAND | wxRIGHT, 5);
-    buttonBackupAdd = new wxButton(p, ID_BACKUP_ADD, Tr(texts::BackupAdd));
-    backupRow->Add(buttonBackupAdd, 1, wxEXPAND | wxRIGHT, 5);
-    buttonBackupChange = new wxButton(p, ID_BACKUP_CHANGE, Tr(texts::BackupChange));
-    backupRow->Add(buttonBackupChange, 1, wxEXPAND | wxRIGHT, 5);
+    wxBoxSizer* backupRow = CreateFolderRow(
+        {texts::BackupFolders, ID_BACKUP_DISABLED, ID_BACKUP_DELETE, texts::BackupDelete, ID_BACKUP_ADD,
+         texts::BackupAdd, ID_BACKUP_CHANGE, texts::BackupChange},
+        checkboxBackupDisabled, buttonBackupDelete, buttonBackupAdd, buttonBackupChange);
     mainSizer->Add(backupRow, 0, wxEXPAND | wxTOP | wxRIGHT | wxLEFT, 5);
     mainSizer->Add(-1, 1, 0, 0, 0);
 

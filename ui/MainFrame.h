@@ -6,11 +6,13 @@
 #include "engine/RunView.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
+#include "ui/Texts.h"
 
 #include <wx/frame.h>
 
 class MainStatusBar;
 class TrayIcon;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -130,7 +132,19 @@ public:
     wxCheckBox* checkboxIgnoreFileTime = nullptr;
 
 private:
+    struct FolderRowTexts {
+        UiText label;
+        int disabledId;
+        int removeId;
+        UiText remove;
+        int addId;
+        UiText add;
+        int changeId;
+        UiText change;
+    };
     void CreateControls();
+    wxBoxSizer* CreateFolderRow(const FolderRowTexts& rowTexts, wxCheckBox*& disabled, wxButton*& remove,
+                                wxButton*& add, wxButton*& change);
     void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
