@@ -1,0 +1,119 @@
+// The backup library's interface: a job in; progress, errors and results out through an
+// observer; a cancel token. The engine never touches a window, the settings store, the
+// interface texts or wxLog, and holds no mutable global: whoever calls Run picks the thread.
+#pragma once
+
+#include "engine/RunCounters.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One backup folder of a source with its options: a task. Paths are bytes (UTF-8 by
+// convention; names that are not valid UTF-8 pass through unchanged).
+struct TaskSpec {
+    int source = 0;              // position of the source in the front end's list
+    int backup = 0;              // position of the backup folder below its source
+    std::string backupPath;
+    bool exclude = true;         // skip files that match `masks`
+    std::string masks;           // the exclusion text as the user typed it (UTF-8)
+    bool clear = false;          // clear backup files whose source is gone or excluded
+    long clearDays = 30;         // ... once they are this many days old
+    bool ignoreFileTime = false; // copy every file, whatever the times say
+    bool quiet = false;          // "No warnings": carried into this task's errors for the front end
+};
+
+// A source folder and its tasks that are due, in order. The source is listed once, at its
+// first task, and the listing is shared by the later ones.
+struct SourceSpec {
+    int source = 0;
+    std::string sourcePath;  // empty: nothing to list
+    std::vector<TaskSpec> tasks;
+};
+
+// A snapshot of everything a run needs, built on the front end's thread; never changes.
+struct RunJob {
+    std::vector<SourceSpec> sources;
+    unsigned fileWorkers = 1;  // threads that read statuses and copy
+};
+
+enum class Phase {
+    Listing,          // listing the source folder (the front end shows a busy cursor)
+    Copying,          // the copy loop of a task
+    PreparingClear,   // listing the backup folder before clearing (busy)
+    ClearingFiles,    // the clearing loop over backup files
+    ClearingFolders,  // the clearing loop over backup subfolders
+};
+
+// Where a run stands. Loops report when their whole percentage changes.
+struct Progress {
+    Phase phase = Phase::Listing;
+    int source = -1;
+    int backup = -1;          // -1 while listing a source
+    std::size_t count = 0;    // the number the loop's title shows: files listed, files or folders checked
+    std::size_t item = 0;     // index of the item being worked on (the gauge's value)
+    std::size_t items = 0;    // items in the loop (the gauge's range is items - 1)
+    int percent = 0;          // (item + 1) * 100 / items
+};
+
+enum class ErrorKind {
+    CopyFailed,         // path: the source file, other: its backup copy
+    FolderNotCreated,   // path: the folder
+    UnreadableFolder,   // path: the source folder that could not be listed
+};
+
+struct EngineError {
+    ErrorKind kind = ErrorKind::CopyFailed;
+    int source = -1;
+    int backup = -1;
+    std::string path;
+    std::string other;
+    int error = 0;       // errno, 0 when there is none
+    bool quiet = false;  // the task's "No warnings" switch
+};
+
+struct TaskResult {
+    int source = -1;
+    int backup = -1;
+    RunCounters counters;
+    std::int64_t endedAt = 0;   // seconds since the epoch
+    bool listedNothing = false; // the source was empty, missing or unreadable: nothing was done
+    bool skipped = false;       // no backup path, or the backup folder is the source itself
+    bool cancelled = false;
+};
+
+struct RunReport {
+    std::vector<TaskResult> tasks;  // in the order the tasks ran
+    bool cancelled = false;
+};
+
+// Set from any thread (or a signal handler: a lock-free atomic store), read by the engine
+// before every item and between the chunks of a copy.
+class CancelToken {
+public:
+    void Request() noexcept { m_requested.store(true, std::memory_order_relaxed); }
+    bool Requested() const noexcept { return m_requested.load(std::memory_order_relaxed); }
+    void Reset() noexcept { m_requested.store(false, std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> m_requested{false};
+};
+
+// Called on engine threads: implementations are thread-safe and fast, never block, and never
+// touch a window, the store or wxLog. The defaults do nothing.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void OnProgress(const Progress&) {}
+    virtual void OnError(const EngineError&) {}
+    virtual void OnTaskFinished(const TaskResult&) {}
+};
+
+// Runs the job to its end or until `cancel` is requested. Blocks the calling thread.
+RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cancel);
+
+}  // namespace engine
