@@ -283,16 +283,11 @@ void MainFrame::ShowStatus(const wxString& text)
     SetStatusText(text, 0);
 }
 
-// ---- RunView ----
+// ---- What a run shows ----
 
 bool MainFrame::IsRunPressed() const
 {
     return togglebuttonBackupNow->GetValue();
-}
-
-void MainFrame::DispatchEvents()
-{
-    wxTheApp->Yield(false);
 }
 
 void MainFrame::ShowProgress(const wxString& text)
@@ -300,28 +295,9 @@ void MainFrame::ShowProgress(const wxString& text)
     SetStatusText(UpdateTrayIcon(text), 0);
 }
 
-void MainFrame::SetGaugeRange(int range)
-{
-    m_statusBar->progressGauge->SetRange(std::max(range, 0));
-}
-
-void MainFrame::SetGaugeValue(int value)
+void MainFrame::ShowGauge(int range, int value)
 {
     wxGauge* gauge = m_statusBar->progressGauge;
+    gauge->SetRange(std::max(range, 0));
     gauge->SetValue(std::clamp(value, 0, gauge->GetRange()));
-}
-
-int MainFrame::GetGaugeRange() const
-{
-    return m_statusBar->progressGauge->GetRange();
-}
-
-void MainFrame::BeginBusy()
-{
-    wxBeginBusyCursor(wxHOURGLASS_CURSOR);
-}
-
-void MainFrame::EndBusy()
-{
-    wxEndBusyCursor();
 }

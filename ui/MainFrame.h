@@ -3,7 +3,7 @@
 // runs reach the controls.
 #pragma once
 
-#include "engine/RunView.h"
+#include "runs/RunTrigger.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
 #include "ui/Texts.h"
@@ -21,14 +21,6 @@ class wxPanel;
 class wxStaticBox;
 class wxTextCtrl;
 class wxToggleButton;
-
-enum RunTrigger {
-    TriggerStart = 1,
-    TriggerExit = 2,
-    TriggerTimer = 3,
-    TriggerManual = 4,
-    TriggerOnce = 5,
-};
 
 // Control ids that have handlers; all other controls take automatic ids.
 enum ControlId {
@@ -49,13 +41,13 @@ enum ControlId {
     ID_IGNORE_FILE_TIME = 15,
 };
 
-class MainFrame : public wxFrame, public FolderView, public RunView {
+class MainFrame : public wxFrame, public FolderView {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~MainFrame() override;
 
     MainStatusBar* StatusBar() const { return m_statusBar; }
-    FolderRecords& Records() override { return m_records; }
+    FolderRecords& Records() { return m_records; }
     // The tray icon that UpdateTrayIcon drives; null leaves the tray alone.
     void SetTrayIcon(TrayIcon* icon) { m_trayIcon = icon; }
     TrayIcon* GetTrayIcon() const { return m_trayIcon; }
@@ -71,9 +63,8 @@ public:
     void LoadTaskOptions(int source, int backup);
     void SaveTaskOptions(int source, int backup);
 
-    // Runs (engine/RunDriver.cpp)
+    // Runs (ui/RunDriver.cpp)
     bool RunBackup(RunTrigger trigger);
-    bool RunSource(RunTrigger trigger, int source, int backup);
     void EnableControls(bool enable);
     bool IsRunning() const { return m_runDepth > 0; }
 
@@ -94,15 +85,12 @@ public:
     void ShowBackupPath(int index, const wxString& path) override;
     void ShowStatus(const wxString& text) override;
 
-    // RunView
-    bool IsRunPressed() const override;
-    void DispatchEvents() override;
-    void ShowProgress(const wxString& text) override;
-    void SetGaugeRange(int range) override;
-    void SetGaugeValue(int value) override;
-    int GetGaugeRange() const override;
-    void BeginBusy() override;
-    void EndBusy() override;
+    // What a run shows
+    // The Backup Now toggle is pressed: a run is in progress and not cancelled.
+    bool IsRunPressed() const;
+    // Shows a progress text on the status line (and as the tray tooltip).
+    void ShowProgress(const wxString& text);
+    void ShowGauge(int range, int value);
 
     // Controls, in creation (tab) order.
     wxPanel* panelMain = nullptr;

@@ -2,7 +2,7 @@
 // folder, folders the run may not read, and a backup folder that contains its source.
 #include "EngineTestKit.h"
 
-#include "engine/MirrorTask.h"
+#include "engine/PathText.h"
 
 #include <filesystem>
 
@@ -168,13 +168,12 @@ TEST_F(MirrorFailure, SourceGoneDuringTheTaskClearsNothing)
     SetMTime(Dest("a.txt"), Now() - 60 * Day);
     SetMTime(Dest("b.txt"), Now() - 60 * Day);
     SetTask(ClearingNow());
-    records.AccessExcludeText(0, 0, false, false, wxString());
-    listedCount = ListSourceFolder(sourcePath, listing);
+    ListSourceFolder(sourcePath, listing);
     // The drive is unplugged after the listing: the folder is gone, or an empty one is left.
     fs::rename(Src().utf8_string(), (scratch / "away").utf8_string());
     fs::create_directories(Src().utf8_string());
 
-    MirrorTask(view, 0, 0, sourcePath, listing, listedCount, true);
+    RunTask(false);
 
     EXPECT_EQ("copy", ReadFile(Dest("a.txt")));
     EXPECT_EQ("copy", ReadFile(Dest("b.txt")));
