@@ -27,7 +27,7 @@ CopyOutcome CopyInto(const std::string& sourcePath, FolderTree& backup, std::str
     int error = errno;
     if (dirFd >= 0) {
         AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFile(sourcePath.c_str(), dirFd, name.c_str(), error, scope.CancelFlag()))
+        if (CopyRegularFile(sourcePath.c_str(), dirFd, name.c_str(), error, scope.AsCancelCheck()))
             return CopyOutcome::Copied;
         if (error == ECANCELED && scope.Cancelled())
             return CopyOutcome::Cancelled;
