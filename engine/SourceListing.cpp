@@ -136,14 +136,14 @@ private:
             MarkUnlisted(std::string_view());
             return;
         }
-        if (m_skipped.IsSkipped(status.id)) {
-            CloseFd(fd);
-            return;
-        }
         // A folder already on the current path is reached through a link cycle.
         if (std::find(m_ancestors.begin(), m_ancestors.end(), status.id) != m_ancestors.end()) {
             CloseFd(fd);
             MarkUnlisted(std::string_view());
+            return;
+        }
+        if (m_skipped.IsSkipped(status.id)) {
+            CloseFd(fd);
             return;
         }
         WalkFolder(fd, status.id);
