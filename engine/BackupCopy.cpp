@@ -4,6 +4,7 @@
 #include "engine/PathText.h"
 #include "engine/TaskScope.h"
 #include "platform/FileOps.h"
+#include "platform/TemporaryFiles.h"
 
 #include <cerrno>
 
@@ -17,23 +18,6 @@ bool IsFolder(const std::string& path)
     FileStatus status;
     int error = 0;
     return ReadStatus(path.c_str(), status, error) && status.kind == EntryKind::Folder;
-}
-
-CopyOutcome CopyInto(const std::string& sourcePath, FolderTree& backup, std::string_view relative, bool create,
-                     const FileStatus* destination, engine::TaskScope& scope)
-{
-    const std::string name(NameOf(relative));
-    const int dirFd = backup.Folder(ParentOf(relative), create);
-    int error = errno;
-    if (dirFd >= 0) {
-        AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFile(sourcePath.c_str(), dirFd, name.c_str(), error, scope.AsCancelCheck()))
-            return CopyOutcome::Copied;
-        if (error == ECANCELED && scope.Cancelled())
-            return CopyOutcome::Cancelled;
-    }
-    scope.Error(engine::ErrorKind::CopyFailed, sourcePath, PathBelow(backup.RootPath(), relative), error);
-    return CopyOutcome::Failed;
 }
 
 }  // namespace
@@ -60,14 +44,34 @@ bool MakeFolderPath(const std::string& path, engine::TaskScope& scope)
     return false;
 }
 
-CopyOutcome CopyOver(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
-                     const FileStatus* destination, engine::TaskScope& scope)
+CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view relative, bool create,
+                                   const FileStatus* destination)
 {
-    return CopyInto(sourcePath, backup, relative, false, destination, scope);
+    const std::string name(NameOf(relative));
+    const std::string_view folder = ParentOf(relative);
+    const int dirFd = m_backup.Folder(folder, create);
+    int error = errno;
+    if (dirFd >= 0) {
+        if (m_swept.find(folder) == m_swept.end()) {
+            RemoveLeftoversIn(dirFd);
+            m_swept.emplace(folder);
+        }
+        AddOwnerWriteAt(dirFd, name.c_str(), destination);
+        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
+            return CopyOutcome::Copied;
+        if (error == ECANCELED && m_scope.Cancelled())
+            return CopyOutcome::Cancelled;
+    }
+    m_scope.Error(engine::ErrorKind::CopyFailed, source.path, PathBelow(m_backup.RootPath(), relative), error);
+    return CopyOutcome::Failed;
 }
 
-CopyOutcome CopyNew(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
-                    engine::TaskScope& scope)
+CopyOutcome BackupWriter::CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination)
 {
-    return CopyInto(sourcePath, backup, relative, true, nullptr, scope);
+    return CopyInto(source, relative, false, destination);
+}
+
+CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view relative)
+{
+    return CopyInto(source, relative, true, nullptr);
 }

@@ -2,16 +2,31 @@
 
 #include "engine/Engine.h"
 #include "engine/FolderTree.h"
+#include "engine/OrphanRecord.h"
 #include "engine/PathList.h"
 #include "engine/TreeOrder.h"
 #include "platform/FileOps.h"
+#include "platform/TemporaryFiles.h"
 
 #include <algorithm>
 
 namespace {
 
+// The program's own files in the backup folder: the orphan record at the root, and
+// temporary files, which are removed on the way when a killed run left them.
+bool IsProgramFile(int fd, const std::string& relative, const FolderEntry& e)
+{
+    if (relative.empty() && e.name == OrphanRecord::FileName)
+        return true;
+    if (!IsTemporaryName(e.name))
+        return false;
+    RemoveLeftoverAt(fd, e.name.c_str());
+    return true;
+}
+
 // The entries of the folder at `relative`, each with its kind as the entry itself is (links
-// not followed); false when the folder cannot be opened. The guarded folder is left out.
+// not followed); false when the folder cannot be opened. The guarded folder and the
+// program's own files are left out.
 bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<FolderEntry>& entries)
 {
     const int fd = backup.Folder(relative, false);
@@ -20,6 +35,8 @@ bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<Fo
     int error = 0;
     ReadFolderEntries(fd, entries, error);
     auto drop = [&](FolderEntry& e) {
+        if (IsProgramFile(fd, relative, e))
+            return true;
         if (e.kindKnown && e.kind != EntryKind::Folder)
             return false;
         FileStatus status;

@@ -1,5 +1,7 @@
 // Listings of a backup folder for the clearing phase. Links are entries of their own and are
-// never followed; the guarded source folder is neither listed nor entered.
+// never followed; the guarded source folder is neither listed nor entered; the program's own
+// files (the orphan record, temporary files) are not listed, and leftover temporary files of
+// a killed run are removed on the way.
 #pragma once
 
 #include <string>

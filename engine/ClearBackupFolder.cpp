@@ -3,6 +3,7 @@
 #include "engine/FolderTree.h"
 #include "engine/BackupWalk.h"
 #include "engine/ExclusionTest.h"
+#include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
@@ -29,22 +30,26 @@ void Count(bool removed, RunCounters& counters)
     ++(removed ? counters.deleted : counters.errors);
 }
 
-// A backup file is a candidate when its source file is not listed or is excluded (whatever
-// the task's exclusion switch says) - unless the listing could not see that far.
-bool IsCandidate(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
-                 ExclusionTest& exclusion)
+// A backup file is an orphan when its source file is not present or is excluded.
+bool IsOrphan(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
+              ExclusionTest& exclusion)
 {
-    const bool gone = !listing.Contains(relative) || exclusion.Excludes(sourcePrefix + relative);
-    return gone && !listing.IsBelowUnlisted(relative);
+    return !listing.Present(relative) || exclusion.Excludes(sourcePrefix + relative);
 }
 
-bool OlderThan(FolderTree& backup, const std::string& relative, std::int64_t cutoff)
+// Whether the backup file `relative` goes now; notes it in `record` either way.
+bool OrphanDue(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
+               ExclusionTest& exclusion, OrphanRecord& record, const ClearingClock& clock)
 {
-    const int dirFd = backup.Folder(ParentOf(relative), false);
-    FileStatus status;
-    int error = 0;
-    const std::string name(NameOf(relative));
-    return dirFd >= 0 && ReadStatusAt(dirFd, name.c_str(), false, status, error) && status.mtimeSeconds < cutoff;
+    // Absence below a part the listing could not see says nothing: the count stands still.
+    if (listing.IsBelowUnlisted(relative)) {
+        record.Keep(relative);
+        return false;
+    }
+    if (!IsOrphan(listing, sourcePrefix, relative, exclusion))
+        return false;
+    const std::int64_t first = record.FirstFound(relative, clock.now);
+    return clock.cutoff && first <= *clock.cutoff;
 }
 
 // The source folder at `path` still exists (or cannot be told apart from existing).
@@ -78,7 +83,7 @@ struct FolderState {
 // files are not seen, as a files-only search would not see them).
 bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
                 const std::string& sourcePrefix, const ExclusionMasks& masks, RunCounters& counters,
-                std::int64_t cutoff, FolderState& state)
+                const ClearingClock& clock, FolderState& state)
 {
     PathList files;
     const size_t count = ListBackupFiles(backup, files, &state.folders, &scope.Token());
@@ -86,8 +91,11 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
         return true;  // the walk may have stopped early: nothing is judged on half a listing
     std::sort(state.folders.begin(), state.folders.end());
     state.holdsVisibleFile.assign(state.folders.size(), 0);
-    if (count == 0)
+    OrphanRecord record;
+    const int rootFd = backup.Folder(std::string_view(), false);
+    if (rootFd < 0)
         return false;
+    record.Load(rootFd);
     engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, count);
     bool cancelled = false;
     std::string relative;
@@ -99,14 +107,20 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
         }
         relative.assign(files.At(i));
         bool removed = false;
-        if (IsCandidate(listing, sourcePrefix, relative, exclusion) && OlderThan(backup, relative, cutoff)) {
+        if (OrphanDue(listing, sourcePrefix, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
             Count(removed, counters);
+            if (removed)
+                record.Forget(relative);
         }
         if (!removed && NameOf(relative)[0] != '.')
             state.MarkParentOf(relative);
     }
-    progress.End();
+    if (count > 0)
+        progress.End();
+    const int saveFd = backup.Folder(std::string_view(), false);
+    if (saveFd < 0 || !record.Save(saveFd, !cancelled))
+        ++counters.errors;
     return cancelled;
 }
 
@@ -147,7 +161,7 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
 
 bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
                        const SourceListing& listing, const ExclusionMasks& masks, RunCounters& counters,
-                       std::int64_t cutoff)
+                       const ClearingClock& clock)
 {
     engine::Progress preparing;
     preparing.phase = engine::Phase::PreparingClear;
@@ -155,7 +169,7 @@ bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, 
     FolderTree backup(backupPath, listing.RootId());
     const std::string sourcePrefix = FolderPrefix(sourcePath);
     FolderState state;
-    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, counters, cutoff, state))
+    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, counters, clock, state))
         return true;
     return ClearSubfolders(scope, backup, listing, sourcePrefix, counters, state);
 }

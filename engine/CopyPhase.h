@@ -1,5 +1,5 @@
 // The copy phase of a task: every listed source file whose backup copy is missing or has a
-// different modification time is copied into the backup folder.
+// different modification time or size is copied into the backup folder.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,8 @@ struct CopyOptions {
     bool ignoreFileTime = false;  // copy every file, whatever the times say
 };
 
-// Runs the phase over `listing`, which loses the entries of files that turn out empty, not
-// regular or gone. `listedCount` is the number the phase's title shows. Returns true when the
+// Runs the phase over `listing`, which loses the entries of files that turn out gone, and
+// moves those that are empty or not regular to its uncopied files. `listedCount` is the number the phase's title shows. Returns true when the
 // run was cancelled.
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   std::size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks,

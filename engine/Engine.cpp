@@ -14,7 +14,7 @@ RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cance
             break;
         }
         SourceListing listing;
-        if (RunSourceTasks(source, observer, cancel, listing, report)) {
+        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine)) {
             report.cancelled = true;
             break;
         }

@@ -35,10 +35,29 @@ struct SourceSpec {
     std::vector<TaskSpec> tasks;
 };
 
+// A folder below which removable drives are mounted, and the levels below it at which a
+// drive's mount point may sit (/media/X is level 1, /media/<user>/X level 2).
+struct MountRoot {
+    std::string path;
+    std::vector<int> levels;
+};
+
+// /mnt/X, /media/X, /media/<user>/X and /run/media/<user>/X.
+std::vector<MountRoot> DefaultMountRoots();
+// The home folder of the user running the program ($HOME, else the password database).
+std::string UserHomeFolder();
+
+// What a run judges folders by beyond the tasks themselves; tests point them at test folders.
+struct MachineFacts {
+    std::vector<MountRoot> mountRoots = DefaultMountRoots();
+    std::string homeFolder = UserHomeFolder();  // a backup folder here is never cleared
+};
+
 // A snapshot of everything a run needs, built on the front end's thread; never changes.
 struct RunJob {
     std::vector<SourceSpec> sources;
     unsigned fileWorkers = 1;  // threads that read statuses and copy
+    MachineFacts machine;
 };
 
 enum class Phase {
@@ -88,6 +107,13 @@ struct TaskResult {
     bool skipped = false;       // nothing done: no backup path, the backup folder is the source
                                 // itself, or the run was cancelled while the source was listed
     bool cancelled = false;
+    // The source or backup folder lies below a mount root, and the drive's mount-point folder
+    // (`unmountedFolder`) is missing or holds no mounted drive: nothing was done, one error.
+    bool driveNotMounted = false;
+    std::string unmountedFolder;
+    // Clearing is on, but the backup folder contains the source folder (or is "/" or the home
+    // folder), so it holds more than the backup: the task copied and cleared nothing.
+    bool clearingRefused = false;
 };
 
 struct RunReport {

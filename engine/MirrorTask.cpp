@@ -1,6 +1,7 @@
 #include "engine/MirrorTask.h"
 
 #include "engine/BackupCopy.h"
+#include "engine/BackupPlacement.h"
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
 #include "engine/ExclusionMasks.h"
@@ -35,13 +36,23 @@ bool SourceStillThere(const SourceListing& listing)
 
 }  // namespace
 
-std::int64_t ClearingCutoff(const wxDateTime& start, long days)
+std::optional<std::int64_t> ClearingCutoff(const wxDateTime& start, long days)
 {
-    return std::int64_t((start - wxDateSpan::Days(int(std::max(days, 0L)))).GetTicks());
+    constexpr long SecondsPerDay = 86400;
+    const std::int64_t startSeconds = std::int64_t(start.GetValue().GetValue() / 1000);
+    // Beyond this the cutoff lies before the epoch (and the calendar arithmetic would overflow).
+    if (days < 0 || startSeconds < 0 || days > startSeconds / SecondsPerDay + 1)
+        return std::nullopt;
+    const wxDateTime cutoff = start - wxDateSpan::Days(int(days));
+    const std::int64_t seconds = std::int64_t(cutoff.GetValue().GetValue() / 1000);
+    if (seconds < 0)
+        return std::nullopt;
+    return seconds;
 }
 
 void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
-                SourceListing& listing, size_t listedCount, engine::TaskResult& result)
+                SourceListing& listing, size_t listedCount, const engine::MachineFacts& machine,
+                engine::TaskResult& result)
 {
     const std::string& backupPath = task.backupPath;
     if (backupPath.empty() || PathFromBytes(backupPath).CmpNoCase(PathFromBytes(sourcePath)) == 0 ||
@@ -49,10 +60,15 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
         result.skipped = true;
         return;
     }
+    // Judged before anything is made: a backup folder that already holds more than the backup.
+    const bool holdsMore = HoldsMoreThanBackup(backupPath, sourcePath, machine.homeFolder);
     MakeFolderPath(backupPath, scope);
 
-    // The cutoff is taken from the clock when the task starts.
-    const std::int64_t cutoff = ClearingCutoff(wxDateTime::Now(), task.clearDays);
+    // The clock is read when the task starts.
+    const wxDateTime start = wxDateTime::Now();
+    ClearingClock clock;
+    clock.now = std::int64_t(start.GetValue().GetValue() / 1000);
+    clock.cutoff = ClearingCutoff(start, task.clearDays);
     const ExclusionMasks masks(PathFromBytes(task.masks));
     CopyOptions options;
     options.exclude = task.exclude;
@@ -61,11 +77,17 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
     RunCounters& counters = result.counters;
     bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters);
     if (!cancelled && task.clear) {
-        // Files missing because the whole source went away are no reason to clear anything.
-        if (SourceStillThere(listing))
-            cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, masks, counters, cutoff);
-        else
+        if (holdsMore) {
+            result.clearingRefused = true;
+        } else if (SourceStillThere(listing)) {
+            // With exclusion off, nothing counts as excluded: what was copied stays.
+            const ExclusionMasks none;
+            cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, task.exclude ? masks : none,
+                                          counters, clock);
+        } else {
+            // Files missing because the whole source went away are no reason to clear anything.
             ++counters.errors;
+        }
     }
     result.cancelled = cancelled;
 }

@@ -1,6 +1,7 @@
 #include "engine/SourceListing.h"
 
 #include "engine/PathText.h"
+#include "engine/SkippedFolders.h"
 #include "engine/TaskScope.h"
 #include "engine/TreeOrder.h"
 
@@ -39,13 +40,17 @@ void SourceListing::Clear()
     m_root.clear();
     m_hasRootId = false;
     m_files.Clear();
+    m_uncopied.Clear();
     m_unlisted.clear();
 }
 
 // The depth-first walk of a source folder that fills a listing.
 class SourceWalk {
 public:
-    SourceWalk(SourceListing& listing, engine::TaskScope* scope) : m_listing(listing), m_scope(scope) {}
+    SourceWalk(SourceListing& listing, engine::TaskScope* scope, const SkippedFolders& skipped)
+        : m_listing(listing), m_scope(scope), m_skipped(skipped)
+    {
+    }
 
     bool Interrupted() const { return m_interrupted; }
 
@@ -98,12 +103,15 @@ private:
     }
 
     // Links are followed: each entry counts as what it leads to. One whose status cannot be
-    // read is left out and remembered, unless it is simply gone (a dangling link).
+    // read is left out and remembered, unless it is simply gone (a dangling link). Links into
+    // a skipped folder are left out.
     void ResolveKinds(int fd, std::vector<FolderEntry>& entries)
     {
         auto unresolved = [&](FolderEntry& e) {
             if (e.kindKnown && e.kind != EntryKind::Link)
                 return false;
+            if (m_skipped.LeadsInto(fd, e.name))
+                return true;
             FileStatus status;
             int error = 0;
             if (ReadStatusAt(fd, e.name.c_str(), true, status, error)) {
@@ -132,6 +140,10 @@ private:
         if (std::find(m_ancestors.begin(), m_ancestors.end(), status.id) != m_ancestors.end()) {
             CloseFd(fd);
             MarkUnlisted(std::string_view());
+            return;
+        }
+        if (m_skipped.IsSkipped(status.id)) {
+            CloseFd(fd);
             return;
         }
         WalkFolder(fd, status.id);
@@ -170,6 +182,7 @@ private:
 
     SourceListing& m_listing;
     engine::TaskScope* m_scope;
+    const SkippedFolders& m_skipped;
     std::string m_relative;
     std::vector<FileId> m_ancestors;
     bool m_full = false;
@@ -177,13 +190,14 @@ private:
 };
 
 size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
-                        bool& interrupted)
+                        bool& interrupted, const std::vector<std::string>& skipped)
 {
     listing.Clear();
     interrupted = false;
     if (sourcePath.empty())
         return 0;
-    SourceWalk walk(listing, scope);
+    const SkippedFolders skippedFolders(skipped, sourcePath);
+    SourceWalk walk(listing, scope, skippedFolders);
     walk.Run(sourcePath);
     interrupted = walk.Interrupted();
     return listing.Size();

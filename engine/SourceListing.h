@@ -39,6 +39,13 @@ public:
     // The copy phase drops entries in one pass (see PathList).
     PathList& Files() { return m_files; }
 
+    // Files the copy phase found present but does not copy (empty, or not regular files): they
+    // leave the list above but still exist, so their backup copies are never cleared. Added in
+    // byte-wise order.
+    void AddUncopied(std::string_view relative) { m_uncopied.Add(relative); }
+    // Listed and copied, or present and not copied.
+    bool Present(std::string_view relative) const { return Contains(relative) || m_uncopied.Contains(relative); }
+
     void Clear();
 
 private:
@@ -48,15 +55,18 @@ private:
     FileId m_rootId;
     bool m_hasRootId = false;
     PathList m_files;
+    PathList m_uncopied;
     std::vector<std::string> m_unlisted;  // relative paths, sorted; "" is the whole folder
 };
 
 // Lists the source folder at `sourcePath` into `listing` (emptied first) and returns the
 // number of files listed; 0 for an empty, missing or unreadable folder or an empty path.
 // Links are followed, but no folder is entered twice on one path, so a link cycle ends.
+// The folders `skipped` (the source's backup folders) are left out, and so is everything that
+// resolves into them, so a backup inside its source never copies itself.
 // With `scope`, folders that cannot be read are reported to it, and the walk stops as soon as
 // the run is cancelled: `interrupted` is then set and the listing is incomplete.
 size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
-                        bool& interrupted);
+                        bool& interrupted, const std::vector<std::string>& skipped = {});
 // The same without reports or cancel.
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing);

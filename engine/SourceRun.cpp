@@ -1,5 +1,6 @@
 #include "engine/SourceRun.h"
 
+#include "engine/DriveMounts.h"
 #include "engine/MirrorTask.h"
 #include "engine/SourceListing.h"
 #include "engine/TaskScope.h"
@@ -8,9 +9,31 @@
 
 namespace engine {
 
-bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                    SourceListing& listing, RunReport& report)
+namespace {
+
+void Finish(TaskResult& result, RunReport& report, RunObserver& observer)
 {
+    result.endedAt = std::int64_t(std::time(nullptr));
+    report.tasks.push_back(result);
+    observer.OnTaskFinished(result);
+}
+
+// The backup folders of the source's tasks: the listing leaves them out.
+std::vector<std::string> BackupFoldersOf(const SourceSpec& source)
+{
+    std::vector<std::string> folders;
+    for (const TaskSpec& task : source.tasks)
+        folders.push_back(task.backupPath);
+    return folders;
+}
+
+}  // namespace
+
+bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
+                    SourceListing& listing, RunReport& report, const MachineFacts& machine)
+{
+    // An unplugged source drive is judged once: neither listed nor cleared against.
+    const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
     for (const TaskSpec& task : source.tasks) {
         if (cancel.Requested())
             return true;
@@ -19,6 +42,16 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         result.source = source.source;
         result.backup = task.backup;
 
+        result.unmountedFolder = unmountedSource.empty() ? UnmountedDriveOf(task.backupPath, machine.mountRoots)
+                                                         : unmountedSource;
+        if (!result.unmountedFolder.empty()) {
+            // Nothing is created, written or cleared on the root file system below it.
+            result.driveNotMounted = true;
+            result.counters.errors = 1;
+            Finish(result, report, observer);
+            continue;
+        }
+
         // A listing that found nothing is tried again for the next task.
         size_t listedCount = listing.Size();
         bool interrupted = false;
@@ -26,7 +59,7 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
             Progress listingProgress;
             listingProgress.phase = Phase::Listing;
             scope.Report(listingProgress);
-            listedCount = ListSourceFolder(source.sourcePath, listing, &scope, interrupted);
+            listedCount = ListSourceFolder(source.sourcePath, listing, &scope, interrupted, BackupFoldersOf(source));
         }
         if (interrupted) {
             listing.Clear();  // half a listing is no ground for copying or clearing
@@ -35,11 +68,9 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         } else if (listedCount == 0) {
             result.listedNothing = true;
         } else {
-            MirrorTask(scope, task, source.sourcePath, listing, listedCount, result);
+            MirrorTask(scope, task, source.sourcePath, listing, listedCount, machine, result);
         }
-        result.endedAt = std::int64_t(std::time(nullptr));
-        report.tasks.push_back(result);
-        observer.OnTaskFinished(result);
+        Finish(result, report, observer);
         if (result.cancelled)
             return true;
     }

@@ -12,6 +12,6 @@ namespace engine {
 // `report`. `listing` is used as it is when it holds entries (a later task of the same
 // source); otherwise the source is listed into it. Returns true when the run was cancelled.
 bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                    SourceListing& listing, RunReport& report);
+                    SourceListing& listing, RunReport& report, const MachineFacts& machine = MachineFacts());
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/FileCopy.h"
 
+#include "platform/TemporaryFiles.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -163,35 +165,14 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
                      const CancelCheck& cancelled)
 {
     std::string temporary;
-    int out = -1;
-    for (unsigned attempt = 0; out < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(attempt);
-        out = openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (out < 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-    }
-    if (out < 0) {
-        error = EEXIST;
+    const int out = CreateTemporaryAt(dirFd, 0600, temporary, error);
+    if (out < 0)
         return false;
-    }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     bool ok = CopyContent(in, out, st, error, cancelled);
     if (ok && (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0)) {
         error = errno;
         ok = false;
     }
-    // close can report a delayed write error (network file systems).
-    if (close(out) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (ok && renameat(dirFd, temporary.c_str(), dirFd, name) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok)
-        unlinkat(dirFd, temporary.c_str(), 0);
-    return ok;
+    return FinishTemporaryAt(dirFd, out, temporary, name, ok, error);
 }

@@ -169,9 +169,15 @@ bool RemoveFolderAt(int dirFd, const char* name)
 
 bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error, const CancelCheck& cancelled)
 {
+    return CopyRegularFileAt(AT_FDCWD, sourcePath, dirFd, name, error, cancelled);
+}
+
+bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
+                       const CancelCheck& cancelled)
+{
     // Non-blocking open: a source replaced by a FIFO since its status was read must not hang
     // the run; it is refused below like any other file that is not regular.
-    const int in = open(sourcePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int in = openat(sourceDirFd, sourceName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0) {
         error = errno;
         return false;

@@ -81,3 +81,7 @@ bool RemoveFolderAt(int dirFd, const char* name);
 // with ECANCELED.
 bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error,
                      const CancelCheck& cancelled = CancelCheck());
+// The same for the source file `sourceName` in folder `sourceDirFd` (a link in its place is
+// followed), so that paths of any length can be copied.
+bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
+                       const CancelCheck& cancelled = CancelCheck());

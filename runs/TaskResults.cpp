@@ -1,5 +1,6 @@
 #include "runs/TaskResults.h"
 
+#include "engine/PathText.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsKeys.h"
 #include "ui/Texts.h"
@@ -15,7 +16,13 @@ wxString TaskStatusText(const engine::TaskResult& result, const wxString& source
     const wxDateTime ended(time_t(result.endedAt));
     const wxString when = ended.Format("%Y-%m-%d") + " " + ended.Format("%H:%M:%S");
     const RunCounters& c = result.counters;
-    return RunSummary(c.copied, c.deleted, c.errors, when);
+    const wxString summary = RunSummary(c.copied, c.deleted, c.errors, when);
+    // Why the task did less than asked comes first.
+    if (result.driveNotMounted)
+        return DriveNotMountedMessage(PathFromBytes(result.unmountedFolder)) + " " + summary;
+    if (result.clearingRefused)
+        return Tr(texts::NotClearedHoldsMore) + " " + summary;
+    return summary;
 }
 
 void StoreTaskResult(FolderRecords& records, const engine::TaskResult& result, const wxString& sourcePath)

@@ -83,6 +83,11 @@ wxString ErrorOrEmptyMessage(const wxString& sourcePath)
     return Pick("Error or empty '" + sourcePath + "'!", "出错或空目录'%s'!", sourcePath);
 }
 
+wxString DriveNotMountedMessage(const wxString& mountPoint)
+{
+    return Pick("Drive not mounted: '" + mountPoint + "'!", "驱动器未挂载: '%s'!", mountPoint);
+}
+
 wxString PreparingClearMessage(const wxString& backupPath)
 {
     return Pick("Preparing " + backupPath + " ...", "准备清理%s ...", backupPath);

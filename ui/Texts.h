@@ -45,6 +45,10 @@ inline constexpr UiText AddSourcePrompt{"Add a source folder:", "添加源目录
 inline constexpr UiText SelectSourcePrompt{"Select a source folder:", "请选择源目录:"};
 inline constexpr UiText ConfirmCaption{"Confirm deletion", "请确认"};
 
+// Task status notes
+inline constexpr UiText NotClearedHoldsMore{"Not cleared: the backup folder contains the source folder.",
+                                            "未清理: 备份目录包含源目录。"};
+
 // Clearing warning
 inline constexpr UiText WarningCaption{"Warning", "警告"};
 inline constexpr UiText ClearWarning{
@@ -73,6 +77,8 @@ wxString Greeting();
 
 wxString PreparingSourceMessage(const wxString& sourcePath);
 wxString ErrorOrEmptyMessage(const wxString& sourcePath);
+// A source or backup folder below a drive's mount point that holds no mounted drive.
+wxString DriveNotMountedMessage(const wxString& mountPoint);
 wxString PreparingClearMessage(const wxString& backupPath);
 wxString CheckingTitle(const wxString& backupPath, long count);
 wxString ClearingSubfoldersTitle(const wxString& backupPath, long count);

@@ -4,12 +4,19 @@
 
 #include "engine/ClearBackupFolder.h"
 #include "engine/ExclusionMasks.h"
+#include "engine/MirrorTask.h"
+#include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
 #include "engine/TaskScope.h"
 #include "settings/SettingsKeys.h"
 #include "ui/Texts.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,78 +27,126 @@ void MakeFolder(const wxString& path)
     fs::create_directories(fs::path(path.utf8_string()));
 }
 
-// The file step against an exact cutoff, so the boundary can be tested to the second.
+// Writes the orphan record of the backup folder as a run would have left it.
+void WriteRecord(const wxString& backupFolder, const std::map<std::string, std::int64_t>& entries)
+{
+    WriteFile(backupFolder + "/" + OrphanRecord::FileName, OrphanRecord::Encode(entries));
+}
+
+// The file step against an exact cutoff, so the boundary can be tested to the second: the
+// age counts from when the file was first found orphaned, not from the copy's own time.
 struct CutoffCase {
     const char* name;
-    std::int64_t offset;  // backup file time minus the cutoff
+    std::int64_t offset;  // first found orphaned, minus the cutoff
     bool removed;
 };
 
 class ClearCutoff : public EngineTest, public ::testing::WithParamInterface<CutoffCase> {};
 
-TEST_P(ClearCutoff, RemovesOnlyFilesStrictlyBeforeTheCutoff)
+TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
 {
     const std::int64_t cutoff = Now() - 30 * Day;
     WriteFile(Src("kept.txt"), "k");
     WriteFile(Dest("kept.txt"), "k");
-    SetMTime(Dest("kept.txt"), cutoff - Day);
     WriteFile(Dest("orphan.txt"), "o");
-    SetMTime(Dest("orphan.txt"), cutoff + GetParam().offset);
+    SetMTime(Dest("orphan.txt"), cutoff - 300 * Day);  // the copy's age plays no part
+    WriteRecord(Dest(), {{"/orphan.txt", cutoff + GetParam().offset}, {"/kept.txt", cutoff - Day}});
     ListSourceFolder(Src(), listing);
     RunCounters counters;
     engine::TaskScope scope(observer, cancel, 0, 0, false);
+    ClearingClock clock;
+    clock.now = Now();
+    clock.cutoff = cutoff;
 
     EXPECT_FALSE(ClearBackupFolder(scope, PathToBytes(Src()), PathToBytes(Dest()), listing,
-                                   ExclusionMasks(defaults::ExcludeText), counters, cutoff));
+                                   ExclusionMasks(defaults::ExcludeText), counters, clock));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));
     EXPECT_EQ(GetParam().removed ? 1 : 0, counters.deleted);
     EXPECT_EQ(0, counters.errors);
+    // Removed files and files that came back leave the record; waiting ones keep their time.
+    std::map<std::string, std::int64_t> expected;
+    if (!GetParam().removed)
+        expected["/orphan.txt"] = cutoff + GetParam().offset;
+    EXPECT_EQ(expected, OrphanRecord::Decode(ReadFile(Dest(OrphanRecord::FileName))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClearCutoff,
                          ::testing::Values(CutoffCase{"LongBefore", -30 * Day, true},
                                            CutoffCase{"OneSecondBefore", -1, true},
-                                           CutoffCase{"AtTheCutoff", 0, false},
+                                           CutoffCase{"AtTheCutoff", 0, true},
+                                           CutoffCase{"OneSecondAfter", 1, false},
                                            CutoffCase{"After", 20 * Day, false}),
                          [](const ::testing::TestParamInfo<CutoffCase>& param) { return std::string(param.param.name); });
 
-// The clearing age as a task setting: days before the start of the task.
+// The clearing age as a task setting: days before the start of the task, counted from the
+// run that first found the file without its source. Ages the clock cannot reach back to,
+// and negative ones, mean "not yet", never "at once".
 struct AgeCase {
     const char* name;
     long clearDays;
-    std::int64_t age;  // seconds before now; negative: in the future
+    std::int64_t orphanedFor;  // seconds since first found orphaned; -1: not recorded yet
     bool removed;
 };
 
 class ClearAge : public EngineTest, public ::testing::WithParamInterface<AgeCase> {};
 
-TEST_P(ClearAge, RemovesFilesGoneFromTheSourceOnceOldEnough)
+TEST_P(ClearAge, RemovesFilesOrphanedForLongEnough)
 {
+    const AgeCase& c = GetParam();
     WriteFile(Src("kept.txt"), "k");
     WriteFile(Dest("gone.txt"), "g");
-    SetMTime(Dest("gone.txt"), Now() - GetParam().age);
+    SetMTime(Dest("gone.txt"), 1);  // a copy as old as the clock
+    if (c.orphanedFor >= 0)
+        WriteRecord(Dest(), {{"/gone.txt", Now() - c.orphanedFor}});
     TaskOptions options;
     options.clear = true;
-    options.clearDays = GetParam().clearDays;
+    options.clearDays = c.clearDays;
     SetTask(options);
 
     RunTask();
 
-    EXPECT_EQ(!GetParam().removed, PathExists(Dest("gone.txt")));
+    EXPECT_EQ(!c.removed, PathExists(Dest("gone.txt")));
     const RunCounters counts = StoredCounts();
-    EXPECT_EQ(GetParam().removed ? 1 : 0, counts.deleted);
+    EXPECT_EQ(c.removed ? 1 : 0, counts.deleted);
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(0, counts.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClearAge,
-                         ::testing::Values(AgeCase{"SixtyDaysOfThirty", 30, 60 * Day, true},
-                                           AgeCase{"TenDaysOfThirty", 30, 10 * Day, false},
-                                           AgeCase{"OneSecondOfZero", 0, 1, true},
-                                           AgeCase{"FutureOfZero", 0, -Day, false}),
-                         [](const ::testing::TestParamInfo<AgeCase>& param) { return std::string(param.param.name); });
+constexpr std::int64_t FirstRunOfTheClock = Day * 365 * 56;  // about as long ago as 1970
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearAge,
+    ::testing::Values(AgeCase{"SixtyDaysOfThirty", 30, 60 * Day, true},
+                      AgeCase{"TenDaysOfThirty", 30, 10 * Day, false},
+                      AgeCase{"OldCopyNewlyOrphanedOfThirty", 30, -1, false},
+                      AgeCase{"NewlyOrphanedOfZero", 0, -1, true},
+                      AgeCase{"OneSecondOfZero", 0, 1, true},
+                      AgeCase{"TwoToThe31", 2147483648L, FirstRunOfTheClock, false},
+                      AgeCase{"TwoToThe32LessOne", 4294967295L, FirstRunOfTheClock, false},
+                      AgeCase{"TwoToThe32", 4294967296L, FirstRunOfTheClock, false},
+                      AgeCase{"LongMax", 9223372036854775807L, FirstRunOfTheClock, false},
+                      AgeCase{"MinusOne", -1, FirstRunOfTheClock, false},
+                      AgeCase{"LongMin", -9223372036854775807L - 1, FirstRunOfTheClock, false}),
+    [](const ::testing::TestParamInfo<AgeCase>& param) { return std::string(param.param.name); });
+
+TEST(ClearingCutoffTest, CalendarDaysBackOrNoneBeyondTheClock)
+{
+    const wxDateTime start(14, wxDateTime::Dec, 2026, 10, 30, 0);
+    const std::int64_t startSeconds = std::int64_t(start.GetTicks());
+    EXPECT_EQ(std::optional<std::int64_t>(startSeconds), ClearingCutoff(start, 0));
+    EXPECT_EQ(std::optional<std::int64_t>(std::int64_t(wxDateTime(14, wxDateTime::Nov, 2026, 10, 30, 0).GetTicks())),
+              ClearingCutoff(start, 30));
+    // 1 January 1970 at 10:30 local time is the furthest the clock reaches back.
+    const long toEpochDay = long((start.GetDateOnly() - wxDateTime(1, wxDateTime::Jan, 1970).GetDateOnly()).GetDays());
+    const std::optional<std::int64_t> epochDay = ClearingCutoff(start, toEpochDay);
+    ASSERT_TRUE(epochDay.has_value());
+    EXPECT_LT(*epochDay, Day);
+    for (const long days : {toEpochDay + 1, 2147483647L, 2147483648L, 4294967295L, 4294967296L,
+                            9223372036854775807L, -1L, -9223372036854775807L - 1})
+        EXPECT_EQ(std::nullopt, ClearingCutoff(start, days)) << days;
+}
 
 class Clearing : public EngineTest {
 protected:
@@ -113,20 +168,22 @@ TEST_F(Clearing, ShowsItsStepsAndCounts)
     EXPECT_EQ(0, view.busyDepth);
 }
 
-TEST_F(Clearing, ExcludedCopiesGoEvenWithExclusionOff)
+// The exclusion switch rules clearing too: with it off nothing counts as excluded, so what
+// the copy phase copied stays; with it on, a copy of an excluded file is an orphan.
+TEST_F(Clearing, ExcludedCopiesGoOnlyWithExclusionOn)
 {
-    WriteFile(Src("a.bak"), "b");
-    MakeOld(Src("a.bak"));
-    for (const bool exclude : {true, false}) {
+    WriteFile(Src("Backup plan.txt"), "b");
+    MakeOld(Src("Backup plan.txt"));
+    for (const bool exclude : {false, true}) {
         TaskOptions options = task;
         options.exclude = exclude;
         SetTask(options);
         RunTask();
         const RunCounters counts = StoredCounts();
-        // Off: copied, then cleared as excluded. On: not copied, nothing to clear.
+        // Off: copied and kept. On (after that): not copied, the old copy cleared.
         EXPECT_EQ(exclude ? 0 : 1, counts.copied) << exclude;
-        EXPECT_EQ(exclude ? 0 : 1, counts.deleted) << exclude;
-        EXPECT_FALSE(PathExists(Dest("a.bak"))) << exclude;
+        EXPECT_EQ(exclude ? 1 : 0, counts.deleted) << exclude;
+        EXPECT_EQ(!exclude, PathExists(Dest("Backup plan.txt"))) << exclude;
     }
 }
 
@@ -141,12 +198,26 @@ TEST_F(Clearing, CaseOnlyDifferenceHasNoCounterpart)
     EXPECT_EQ(1, StoredCounts().deleted);
 }
 
-TEST_F(Clearing, CopyOfAFileThatBecameEmptyGoes)
+// A document truncated to nothing (a crash, a full disk) is not copied, and its last good
+// copy stays while the file exists; the same for a file replaced by something not regular.
+TEST_F(Clearing, CopyOfAFileThatBecameEmptyOrSpecialStays)
 {
     WriteFile(Src("a.txt"), "");
     WriteFile(Dest("a.txt"), "old content");
     MakeOld(Dest("a.txt"));
+    ASSERT_EQ(0, mkfifo(Src("fifo").utf8_str(), 0644));
+    WriteFile(Dest("fifo"), "was a file");
+    MakeOld(Dest("fifo"));
     WriteFile(Src("b.txt"), "b");
+    for (int run = 0; run < 2; ++run) {
+        RunTask();
+        EXPECT_EQ("old content", ReadFile(Dest("a.txt"))) << run;
+        EXPECT_EQ("was a file", ReadFile(Dest("fifo"))) << run;
+        EXPECT_EQ(0, StoredCounts().deleted) << run;
+        EXPECT_EQ(0, StoredCounts().errors) << run;
+    }
+    // Once the file is gone, the copy is an orphan like any other.
+    ASSERT_EQ(0, unlink(Src("a.txt").utf8_str()));
     RunTask();
     EXPECT_FALSE(PathExists(Dest("a.txt")));
     EXPECT_EQ(1, StoredCounts().deleted);
@@ -175,11 +246,12 @@ TEST_F(Clearing, EmptySubfoldersGoneFromTheSourceGoDeepestFirst)
 // fails and counts as an error on every run until the file itself is old enough.
 TEST_F(Clearing, FolderWithOnlyAYoungHiddenFileCountsAnErrorEachRun)
 {
+    TaskOptions options = task;
+    options.clearDays = 30;
+    SetTask(options);
     WriteFile(Src("a.txt"), "a");
     WriteFile(Dest("gone/.Thumbs.db"), "t");
-    SetMTime(Dest("gone/.Thumbs.db"), Now() + Day);
     WriteFile(Dest("gone2/young.txt"), "y");
-    SetMTime(Dest("gone2/young.txt"), Now() + Day);
     for (int run = 0; run < 2; ++run) {
         RunTask();
         const RunCounters counts = StoredCounts();
@@ -192,9 +264,11 @@ TEST_F(Clearing, FolderWithOnlyAYoungHiddenFileCountsAnErrorEachRun)
 
 TEST_F(Clearing, FolderHoldingAKeptFileDeeperCountsAnError)
 {
+    TaskOptions options = task;
+    options.clearDays = 30;
+    SetTask(options);
     WriteFile(Src("a.txt"), "a");
     WriteFile(Dest("gone/sub/young.txt"), "y");
-    SetMTime(Dest("gone/sub/young.txt"), Now() + Day);
     RunTask();
     const RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.deleted);

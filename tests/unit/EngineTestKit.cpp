@@ -94,7 +94,7 @@ bool EngineTest::RunTask(bool listAgain)
         listing.Clear();
     const size_t before = listing.Size();
     engine::RunReport report;
-    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report);
+    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report, job.machine);
     view = ShownOf(job, observer);
     listedCount = listAgain ? 0 : before;
     for (const engine::Progress& p : observer.progress) {
@@ -172,19 +172,14 @@ void MakeLink(const wxString& target, const wxString& link)
     ASSERT_EQ(0, symlink(target.utf8_str(), link.utf8_str())) << link;
 }
 
-int RunAsNobody(const std::function<int()>& work)
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& work)
 {
-    const struct passwd* nobody = getpwnam("nobody");
-    if (!nobody)
-        return -1;
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
     fflush(nullptr);
     const pid_t child = fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+        if (!prepare())
             _exit(255);
         const int result = work();
         fflush(nullptr);
@@ -194,6 +189,16 @@ int RunAsNobody(const std::function<int()>& work)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
         return -1;
     return WEXITSTATUS(status);
+}
+
+int RunAsNobody(const std::function<int()>& work)
+{
+    const struct passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return -1;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    return RunInChild([&] { return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0; }, work);
 }
 
 void GiveToNobody(const wxString& root)

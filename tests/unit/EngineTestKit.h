@@ -96,6 +96,9 @@ std::vector<std::string> TreeOf(const wxString& root);
 mode_t ModeOf(const wxString& path);
 void MakeLink(const wxString& target, const wxString& link);
 
+// Runs `work` in a child process once `prepare` succeeded there and returns its result (-1
+// when `prepare` failed or the child died).
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& work);
 // Runs `work` in a child process under the unprivileged user "nobody" and returns its
 // result (-1 when the child could not switch user or died).
 int RunAsNobody(const std::function<int()>& work);

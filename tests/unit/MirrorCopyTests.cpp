@@ -35,7 +35,7 @@ std::string ReadBytes(const std::string& path)
     return content;
 }
 
-enum class BackupCopy { Missing, Older, Newer, SameTime, ReadOnlyOlder };
+enum class BackupCopy { Missing, Older, Newer, SameTime, SameTimeOtherSize, ReadOnlyOlder };
 
 struct CopyCase {
     const char* name;
@@ -46,16 +46,19 @@ struct CopyCase {
 
 class CopyDecision : public EngineTest, public ::testing::WithParamInterface<CopyCase> {};
 
-TEST_P(CopyDecision, CopiesWhenMissingOrTimesDiffer)
+TEST_P(CopyDecision, CopiesWhenMissingOrTimesOrSizesDiffer)
 {
     const CopyCase& c = GetParam();
     const std::int64_t sourceTime = Now() - 5 * Day;
     WriteFile(Src("docs/a.txt"), "new content");
     SetMTime(Src("docs/a.txt"), sourceTime);
     ASSERT_EQ(0, chmod(Src("docs/a.txt").utf8_str(), 0640));
+    // The same size as the new content, unless the case says otherwise.
+    const std::string oldContent = c.backup == BackupCopy::SameTimeOtherSize ? "old content, longer" : "old content";
     if (c.backup != BackupCopy::Missing) {
-        WriteFile(Dest("docs/a.txt"), "old");
-        const std::int64_t offset = c.backup == BackupCopy::Newer ? Day : c.backup == BackupCopy::SameTime ? 0 : -Day;
+        WriteFile(Dest("docs/a.txt"), oldContent);
+        const bool sameTime = c.backup == BackupCopy::SameTime || c.backup == BackupCopy::SameTimeOtherSize;
+        const std::int64_t offset = c.backup == BackupCopy::Newer ? Day : sameTime ? 0 : -Day;
         SetMTime(Dest("docs/a.txt"), sourceTime + offset);
         if (c.backup == BackupCopy::ReadOnlyOlder) {
             ASSERT_EQ(0, chmod(Dest("docs/a.txt").utf8_str(), 0444));
@@ -70,7 +73,7 @@ TEST_P(CopyDecision, CopiesWhenMissingOrTimesDiffer)
     const RunCounters counts = StoredCounts();
     EXPECT_EQ(c.expectCopied ? 1 : 0, counts.copied);
     EXPECT_EQ(0, counts.errors);
-    EXPECT_EQ(c.expectCopied ? "new content" : "old", ReadFile(Dest("docs/a.txt")));
+    EXPECT_EQ(c.expectCopied ? "new content" : oldContent, ReadFile(Dest("docs/a.txt")));
     if (c.expectCopied) {
         EXPECT_EQ(sourceTime, MTime(Dest("docs/a.txt")));
         EXPECT_EQ(mode_t(0640), ModeOf(Dest("docs/a.txt")));
@@ -84,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Older", BackupCopy::Older, false, true},
                       CopyCase{"Newer", BackupCopy::Newer, false, true},
                       CopyCase{"SameTime", BackupCopy::SameTime, false, false},
+                      // Appended to within the second of its last copy.
+                      CopyCase{"SameTimeOtherSize", BackupCopy::SameTimeOtherSize, false, true},
                       CopyCase{"SameTimeIgnoringTimes", BackupCopy::SameTime, true, true},
                       CopyCase{"MissingIgnoringTimes", BackupCopy::Missing, true, true},
                       CopyCase{"ReadOnlyOlder", BackupCopy::ReadOnlyOlder, false, true}),
