@@ -1,6 +1,5 @@
 #include "settings/FolderRecords.h"
 
-#include "engine/ExclusionMasks.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/Texts.h"
@@ -199,7 +198,6 @@ wxString FolderRecords::AccessExcludeText(int s, int b, bool show, bool write, c
             WriteText(key, result);
         } else {
             result = ReadText(key, result);
-            RebuildExclusionList(result);
         }
     }
     if (show)

@@ -1,6 +1,7 @@
 #include "ui/MainFrame.h"
 
 #include "resources/Icons.h"
+#include "runs/ProgressModel.h"
 #include "settings/FolderLists.h"
 #include "ui/MainStatusBar.h"
 #include "ui/Texts.h"
@@ -40,10 +41,14 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_SIZE(MainFrame::OnFrameSize)
+    EVT_TIMER(ID_PROGRESS_TIMER, MainFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    : m_records(*this)
+    : m_records(*this),
+      // CallAfter is safe from any thread: the worker's reports reach the window through it.
+      m_worker([this](std::function<void()> call) { CallAfter(std::move(call)); }),
+      m_progressTimer(this, ID_PROGRESS_TIMER)
 {
     Create(nullptr, wxID_ANY, title, pos, size, style);
     SetIcon(LoadProgramIcon("A"));
@@ -63,6 +68,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame()
 {
+    SetBusy(false);
     SetStatusBar(nullptr);
     delete m_statusBar;
 }
@@ -296,16 +302,11 @@ void MainFrame::ShowStatus(const wxString& text)
     SetStatusText(text, 0);
 }
 
-// ---- RunView ----
+// ---- What a run shows ----
 
 bool MainFrame::IsRunPressed() const
 {
     return togglebuttonBackupNow->GetValue();
-}
-
-void MainFrame::DispatchEvents()
-{
-    wxTheApp->Yield(false);
 }
 
 void MainFrame::ShowProgress(const wxString& text)
@@ -313,28 +314,9 @@ void MainFrame::ShowProgress(const wxString& text)
     SetStatusText(UpdateTrayIcon(text), 0);
 }
 
-void MainFrame::SetGaugeRange(int range)
-{
-    m_statusBar->progressGauge->SetRange(std::max(range, 0));
-}
-
-void MainFrame::SetGaugeValue(int value)
+void MainFrame::ShowGauge(int range, int value)
 {
     wxGauge* gauge = m_statusBar->progressGauge;
+    gauge->SetRange(std::max(range, 0));
     gauge->SetValue(std::clamp(value, 0, gauge->GetRange()));
-}
-
-int MainFrame::GetGaugeRange() const
-{
-    return m_statusBar->progressGauge->GetRange();
-}
-
-void MainFrame::BeginBusy()
-{
-    wxBeginBusyCursor(wxHOURGLASS_CURSOR);
-}
-
-void MainFrame::EndBusy()
-{
-    wxEndBusyCursor();
 }

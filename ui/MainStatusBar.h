@@ -25,7 +25,7 @@ public:
 
 private:
     void OnStatusBarSize(wxSizeEvent& event);
-    void OnTimer(wxTimerEvent& event);  // the schedule's tick, app/Scheduler.cpp
+    void OnTimer(wxTimerEvent& event);  // the schedule's tick, ui/Schedule.cpp
 
     wxDECLARE_EVENT_TABLE();
 };
