@@ -30,7 +30,7 @@ installed=0
 launched_pid=""
 cleanup() {
   if [ -n "$launched_pid" ] && kill -0 "$launched_pid" 2>/dev/null; then kill -9 "$launched_pid" 2>/dev/null || true; fi
-  if [ "$installed" = 1 ]; then dpkg --purge brisvane >"$work/remove.log" 2>&1 || cat "$work/remove.log" >&2; fi
+  if [ "$installed" = 1 ]; then run_dpkg --purge brisvane || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,6 +53,19 @@ expect_silent() {
   [ -z "$out" ] || fail "$* reported: $out"
 }
 
+# dpkg refuses at once while another dpkg or apt holds its lock (setup scripts of other test
+# runs on this machine): try again for a while before calling that a failure.
+run_dpkg() {
+  local log="$work/dpkg.log" i
+  for ((i = 0; i < 150; i++)); do
+    dpkg "$@" >"$log" 2>&1 && return 0
+    grep -q "lock" "$log" || break
+    sleep 2
+  done
+  cat "$log" >&2
+  return 1
+}
+
 echo "== building the package"
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
 deb="$(ls "$work"/deb/brisvane_*.deb)"
@@ -65,7 +78,7 @@ done
 
 echo "== installing it"
 installed=1
-dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
+run_dpkg -i "$deb" || fail "dpkg -i"
 program=/usr/bin/brisvane
 desktop=/usr/share/applications/brisvane.desktop
 [ -x "$program" ] || fail "$program was not installed"
@@ -144,7 +157,7 @@ diff -r "$source_dir" "$mirror_dir" || { cat "$work/once.log"; fail "the mirror 
 cmp -s "$once/Brisvane.ini" "$work/settings-before" || fail "the once run changed Brisvane.ini"
 
 echo "== removing the package"
-dpkg --purge brisvane >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --purge"; }
+run_dpkg --purge brisvane || fail "dpkg --purge"
 installed=0
 [ ! -e "$program" ] || fail "$program is still there after removal"
 echo "package test passed"
