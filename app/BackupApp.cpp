@@ -53,34 +53,38 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new SessionLog);
     uiLanguage = DetectUiLanguage();
 
-    g_mainFrame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
-    g_mainFrame->SetTrayIcon(m_trayIcon);
-    g_mainFrame->StatusBar()->PlaceGauge();
+    MainFrame* frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    m_frame = frame;
+    frame->SetTrayIcon(m_trayIcon);
+    m_trayIcon->SetWindow(frame);
+    frame->StatusBar()->PlaceGauge();
 
     wxFileConfig* settings = OpenSettingsFile();
     wxConfigBase::Set(settings);
-    g_elapsedMinutes = ReadNumber(keys::Elapsed, defaults::Elapsed);
+    frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
-    RestoreSelection(*g_mainFrame);
+    RestoreSelection(*frame);
 
-    m_showChannel = std::make_unique<ShowChannel>(login, [] {
-        if (g_mainFrame)
-            g_mainFrame->ShowAgain();
+    m_showChannel = std::make_unique<ShowChannel>(login, [this] {
+        if (m_frame)
+            m_frame->ShowAgain();
     });
     InstallCloseSignals();
-    g_mainFrame->Show(true);
+    frame->Show(true);
 
     if (!onceMode) {
-        g_mainFrame->RunBackup(TriggerStart);
+        frame->RunBackup(TriggerStart);
         return true;
     }
-    ShowOnScreen(*g_mainFrame, 2000);
-    g_mainFrame->RunBackup(TriggerOnce);
+    ShowOnScreen(*frame, 2000);
+    frame->SetUnattended(true);
+    frame->RunBackup(TriggerOnce);
+    frame->WaitWhileRunning();
     if (m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
-    g_mainFrame->SetTrayIcon(nullptr);
+    frame->SetTrayIcon(nullptr);
     ReleaseOwnedObjects();
     return false;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
+class MainFrame;
 class ShowChannel;
 class TrayIcon;
 class wxCmdLineParser;
@@ -26,4 +28,5 @@ private:
     wxSingleInstanceChecker* m_checker = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
+    wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
 };

@@ -57,7 +57,7 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
             m_swept.emplace(folder);
         }
         AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.CancelFlag()))
+        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
             return CopyOutcome::Copied;
         if (error == ECANCELED && m_scope.Cancelled())
             return CopyOutcome::Cancelled;

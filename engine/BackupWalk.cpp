@@ -1,5 +1,6 @@
 #include "engine/BackupWalk.h"
 
+#include "engine/Engine.h"
 #include "engine/FolderTree.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathList.h"
@@ -52,7 +53,7 @@ bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<Fo
 // Walks the folder at `relative` depth first in byte-wise path order; returns the number of
 // folders found below it, or -1 when it cannot be opened.
 int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders,
-         const std::atomic<bool>* cancel)
+         const engine::CancelToken* cancel)
 {
     std::vector<FolderEntry> entries;
     if (!ReadEntries(backup, relative, entries))
@@ -60,7 +61,7 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
     SortForWalk(entries);
     int found = 0;
     for (const FolderEntry& entry : entries) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
+        if (cancel && cancel->Requested())
             break;
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
@@ -82,7 +83,7 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
 }  // namespace
 
 size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders,
-                       const std::atomic<bool>* cancel)
+                       const engine::CancelToken* cancel)
 {
     files.Clear();
     std::string relative;

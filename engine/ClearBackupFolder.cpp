@@ -86,7 +86,7 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
                 const ClearingClock& clock, FolderState& state)
 {
     PathList files;
-    const size_t count = ListBackupFiles(backup, files, &state.folders, scope.CancelFlag());
+    const size_t count = ListBackupFiles(backup, files, &state.folders, &scope.Token());
     if (scope.Cancelled())
         return true;  // the walk may have stopped early: nothing is judged on half a listing
     std::sort(state.folders.begin(), state.folders.end());

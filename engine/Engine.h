@@ -128,8 +128,6 @@ public:
     void Request() noexcept { m_requested.store(true, std::memory_order_relaxed); }
     bool Requested() const noexcept { return m_requested.load(std::memory_order_relaxed); }
     void Reset() noexcept { m_requested.store(false, std::memory_order_relaxed); }
-    // For the file layer, which checks it between the chunks of one copy.
-    const std::atomic<bool>& Flag() const noexcept { return m_requested; }
 
 private:
     std::atomic<bool> m_requested{false};

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "platform/CancelCheck.h"
 
-#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -17,8 +17,13 @@ public:
     }
 
     bool Cancelled() const { return m_cancel.Requested(); }
-    // For copies that check it between chunks.
-    const std::atomic<bool>* CancelFlag() const { return &m_cancel.Flag(); }
+    const CancelToken& Token() const { return m_cancel; }
+    // For copies, which ask between chunks.
+    CancelCheck AsCancelCheck() const
+    {
+        const CancelToken* token = &m_cancel;
+        return [token] { return token->Requested(); };
+    }
 
     // A report of this task with `phase`; the task's ids are filled in.
     void Report(Progress progress);

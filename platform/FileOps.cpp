@@ -167,13 +167,13 @@ bool RemoveFolderAt(int dirFd, const char* name)
     return unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
 }
 
-bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error, const std::atomic<bool>* cancel)
+bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error, const CancelCheck& cancelled)
 {
-    return CopyRegularFileAt(AT_FDCWD, sourcePath, dirFd, name, error, cancel);
+    return CopyRegularFileAt(AT_FDCWD, sourcePath, dirFd, name, error, cancelled);
 }
 
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const std::atomic<bool>* cancel)
+                       const CancelCheck& cancelled)
 {
     // Non-blocking open: a source replaced by a FIFO since its status was read must not hang
     // the run; it is refused below like any other file that is not regular.
@@ -193,7 +193,7 @@ bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const
         close(in);
         return false;
     }
-    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancel);
+    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled);
     close(in);
     return ok;
 }

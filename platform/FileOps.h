@@ -4,7 +4,8 @@
 // in the name they are given.
 #pragma once
 
-#include <atomic>
+#include "platform/CancelCheck.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,11 +77,11 @@ bool RemoveFolderAt(int dirFd, const char* name);
 // times and then replaces `name` in one rename: whatever goes wrong (source missing or not a
 // regular file, read error, full disk), `name` is left as it was and the temporary file is
 // gone. Holes of sparse files stay holes. Returns false with errno in `error` on failure.
-// With `cancel`, the copy checks it between chunks and, once it is set, stops the same way
+// With `cancelled`, the copy asks it between chunks and, once it says so, stops the same way
 // with ECANCELED.
 bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error,
-                     const std::atomic<bool>* cancel = nullptr);
+                     const CancelCheck& cancelled = CancelCheck());
 // The same for the source file `sourceName` in folder `sourceDirFd` (a link in its place is
 // followed), so that paths of any length can be copied.
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const std::atomic<bool>* cancel = nullptr);
+                       const CancelCheck& cancelled = CancelCheck());

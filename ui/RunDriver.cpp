@@ -1,10 +1,8 @@
-// One pass over the backup tasks for one reason: the due tasks are read into a job, the
-// engine runs it while the window shows its progress, the toggle is the busy flag and
-// cancel switch, and the timer is stopped meanwhile.
-#include "app/Globals.h"
-#include "engine/Engine.h"
+// One pass over the backup tasks for one reason: the due tasks are read into a job, a worker
+// thread runs it, and the window follows: a 50 ms timer shows the latest progress, task and
+// run endings arrive as calls on the GUI thread. The toggle is pressed for the whole run and
+// its release cancels; the option controls are disabled and the minute timer stopped meanwhile.
 #include "engine/PathText.h"
-#include "runs/JobBuilder.h"
 #include "runs/ProgressModel.h"
 #include "runs/TaskResults.h"
 #include "settings/SettingsKeys.h"
@@ -12,105 +10,28 @@
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
-#include <chrono>
-
 namespace {
 
-// Counts the runs on the stack for as long as it lives.
-class RunDepth {
-public:
-    explicit RunDepth(int& depth) : m_depth(depth) { ++m_depth; }
-    ~RunDepth() { --m_depth; }
+// The window shows the progress of a run this often.
+constexpr int ProgressIntervalMs = 50;
 
-private:
-    int& m_depth;
-};
-
-// Events are dispatched at most every this long: a release of the toggle is still seen
-// within milliseconds of a report.
-constexpr std::chrono::milliseconds DispatchInterval{5};
-
-// Follows a run that the engine makes on the GUI thread: shows its progress, lets the window
-// handle events at the engine's reports and turns a release of the toggle into a cancel.
-class WindowRunObserver : public engine::RunObserver {
-public:
-    WindowRunObserver(MainFrame& frame, const engine::RunJob& job, engine::CancelToken& cancel)
-        : m_frame(frame), m_job(job), m_model(job), m_cancel(cancel)
-    {
+wxString SourcePathIn(const engine::RunJob& job, int source)
+{
+    for (const engine::SourceSpec& s : job.sources) {
+        if (s.source == source)
+            return PathFromBytes(s.sourcePath);
     }
-    ~WindowRunObserver() override { SetBusy(false); }
-
-    void OnProgress(const engine::Progress& progress) override
-    {
-        if (m_model.Apply(progress))
-            m_frame.ShowProgress(m_model.Text());
-        m_frame.ShowGauge(m_model.GaugeRange(), m_model.GaugeValue());
-        SetBusy(m_model.Busy());
-        DispatchEvents();
-    }
-
-    // "No warnings" keeps a task's errors out of message boxes.
-    void OnError(const engine::EngineError& error) override
-    {
-        if (!error.quiet)
-            LogEngineError(error);
-    }
-
-    void OnTaskFinished(const engine::TaskResult& result) override
-    {
-        m_model.TaskFinished();
-        SetBusy(false);
-        StoreTaskResult(m_frame.Records(), result, SourcePath(result.source));
-    }
-
-private:
-    void DispatchEvents()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastDispatch >= DispatchInterval) {
-            wxTheApp->Yield(false);
-            m_lastDispatch = std::chrono::steady_clock::now();
-        }
-        if (!m_frame.IsRunPressed())
-            m_cancel.Request();
-    }
-
-    void SetBusy(bool busy)
-    {
-        if (busy == m_busy)
-            return;
-        m_busy = busy;
-        if (busy)
-            wxBeginBusyCursor(wxHOURGLASS_CURSOR);
-        else
-            wxEndBusyCursor();
-    }
-
-    wxString SourcePath(int source) const
-    {
-        for (const engine::SourceSpec& s : m_job.sources) {
-            if (s.source == source)
-                return PathFromBytes(s.sourcePath);
-        }
-        return wxString();
-    }
-
-    MainFrame& m_frame;
-    const engine::RunJob& m_job;
-    ProgressModel m_model;
-    engine::CancelToken& m_cancel;
-    bool m_busy = false;
-    std::chrono::steady_clock::time_point m_lastDispatch{};
-};
+    return wxString();
+}
 
 }  // namespace
 
@@ -128,10 +49,13 @@ void MainFrame::EnableControls(bool enable)
 
 void MainFrame::OnBackupNowToggled(wxCommandEvent&)
 {
-    if (!togglebuttonBackupNow->GetValue())
-        return;  // a release: the run in progress notices by itself
+    if (!togglebuttonBackupNow->GetValue()) {
+        if (IsRunning())
+            m_worker.Cancel();
+        return;
+    }
     if (IsRunning()) {
-        // Pressed again while a cancelled run is still unwinding: runs never nest.
+        // Pressed again while a cancelled run is still ending: runs never nest.
         togglebuttonBackupNow->SetValue(false);
         return;
     }
@@ -142,46 +66,101 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 {
     if (comboboxSource->IsListEmpty() || IsRunning())
         return false;
-    RunDepth depth(m_runDepth);
     m_statusBar->minuteTimer.Stop();
 
     const int selectedSource = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
     const int selectedBackup = int(m_records.AccessSelectedBackup(selectedSource, false, defaults::IndexBackupFolder));
     SaveCurrentSource(selectedSource, selectedBackup);
-
     togglebuttonBackupNow->SetValue(true);
-    wxTheApp->Yield(false);
 
     RunRequest request;
     request.trigger = trigger;
-    request.elapsedMinutes = g_elapsedMinutes;
+    request.elapsedMinutes = m_minutes.Value();
     if (trigger == TriggerManual && !checkboxAll->GetValue()) {
         request.onlySource = selectedSource;
         request.onlyBackup = selectedBackup;
     }
-    const PlannedRun plan = PlanRun(m_records, SourceCount(), request);
-    if (plan.HasTasks()) {
-        if (trigger == TriggerStart)
-            HideToTray();
-        EnableControls(false);
+    m_plan = PlanRun(m_records, SourceCount(), request);
+    if (trigger == TriggerStart && m_plan.HasTasks())
+        HideToTray();
+    EnableControls(false);
+
+    RunWorker::Events events;
+    events.error = [](const engine::EngineError& error) { LogEngineError(error); };
+    events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
+    events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };
+    m_worker.Start(m_plan.job, std::move(events));
+    m_progress = std::make_unique<ProgressModel>(m_worker.Job());
+    m_shownProgress.clear();
+    m_progressTimer.Start(ProgressIntervalMs, wxTIMER_CONTINUOUS);
+    return true;
+}
+
+void MainFrame::OnProgressTimer(wxTimerEvent&)
+{
+    FollowRun();
+}
+
+void MainFrame::FollowRun()
+{
+    if (!IsRunning())
+        return;
+    // A release of the toggle cancels, also one made without a click event.
+    if (!IsRunPressed())
+        m_worker.Cancel();
+    engine::Progress progress;
+    if (!m_progress || !m_worker.TakeProgress(progress))
+        return;
+    if (m_progress->Apply(progress) && m_progress->Text() != m_shownProgress) {
+        m_shownProgress = m_progress->Text();
+        ShowProgress(m_shownProgress);
     }
-    engine::CancelToken cancel;
-    engine::RunReport report;
-    {
-        WindowRunObserver observer(*this, plan.job, cancel);
-        report = engine::Run(plan.job, observer, cancel);
-    }
+    ShowGauge(m_progress->GaugeRange(), m_progress->GaugeValue());
+    SetBusy(m_progress->Busy());
+}
+
+void MainFrame::OnTaskFinished(const engine::TaskResult& result)
+{
+    if (m_progress)
+        m_progress->TaskFinished();
+    SetBusy(false);
+    m_shownProgress.clear();
+    StoreTaskResult(m_records, result, SourcePathIn(m_worker.Job(), result.source));
+}
+
+void MainFrame::OnRunFinished(const engine::RunReport& report)
+{
+    m_progressTimer.Stop();
+    SetBusy(false);
     EnableControls(true);
-
-    const bool result = EndedAtDueSource(plan, report);
-    if (result)
+    if (EndedAtDueSource(m_plan, report))
         SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
-
     togglebuttonBackupNow->SetValue(false);
-    wxTheApp->Yield(false);
     UpdateTrayIcon(wxString());
     m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
+    if (m_runEndLoop)
+        m_runEndLoop->Exit();
     if (m_closePending)
-        CallAfter(&MainFrame::FinishPendingClose);  // once this run is off the stack
-    return result;
+        CallAfter(&MainFrame::FinishPendingClose);
+}
+
+void MainFrame::WaitWhileRunning()
+{
+    if (!IsRunning())
+        return;
+    wxGUIEventLoop loop;
+    m_runEndLoop = &loop;
+    loop.Run();
+    m_runEndLoop = nullptr;
+}
+
+void MainFrame::SetBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        wxBeginBusyCursor(wxHOURGLASS_CURSOR);
+    else
+        wxEndBusyCursor();
 }

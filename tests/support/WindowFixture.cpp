@@ -15,8 +15,6 @@ void WindowFixture::SetUp()
 {
     settings = std::make_unique<ScopedSettings>(scratch.Path());
     g_windowTitle = "Brisvane V2.04";
-    g_elapsedMinutes = 0;
-    g_exitRunDone = false;
 }
 
 void WindowFixture::TearDown()
@@ -38,9 +36,10 @@ void WindowFixture::OpenWindow(int language)
 {
     uiLanguage = language < 0 ? int(wxLANGUAGE_ENGLISH) : language;
     frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
-    g_mainFrame = frame;
     if (withTray) {
         tray = new RecordingTrayIcon;
+        tray->window = frame;
+        tray->SetWindow(frame);
         frame->SetTrayIcon(tray);
     }
     RestoreSelection(*frame);
@@ -60,7 +59,6 @@ void WindowFixture::CloseWindow()
     }
     WaitUntil([this] { return WindowGone(); });
     frame = nullptr;
-    g_mainFrame = nullptr;
     if (tray) {
         tray->RemoveIcon();
         delete tray;

@@ -56,7 +56,7 @@ TaskOptions ClearingNow();
 // A scratch folder holding a source folder "src" and a backup folder "dest", with one task
 // (source 0, backup 0) between them.
 class EngineTest : public ::testing::Test {
-protected:
+public:  // the cases of table tests set up and look at the fixture from outside
     EngineTest();
 
     wxString Src(const wxString& relative = wxString()) const;
