@@ -132,3 +132,23 @@ TEST_F(MaskTest, ExclusionTestAgreesWithIsExcluded)
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: a zero character inside a mask ended it for the matcher but not for the
+// byte screen, which then ruled out paths the mask matches.
+TEST_F(MaskTest, ZeroCharacterEndsAMaskForScreenAndMatcherAlike)
+{
+    Use(PathFromBytes(std::string("*a*a\0*b;\0*.txt;*.bak", 20)));
+    ExclusionTest test(masks);
+    const struct {
+        const char* path;
+        bool excluded;
+    } cases[] = {{"/aaaa", true}, {"/x/report.txt", false}, {"/x/old.bak", true}, {"/x/b", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.excluded, IsExcluded(PathFromBytes(c.path))) << c.path;
+        EXPECT_EQ(c.excluded, test.Excludes(c.path)) << c.path;
+    }
+}
+
+}  // namespace
