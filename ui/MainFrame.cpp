@@ -122,6 +122,15 @@ wxBoxSizer* MainFrame::CreateFolderRow(const FolderRowTexts& t, wxCheckBox*& dis
     return row;
 }
 
+// A box for a count of minutes or days, wide enough for four digits in the window's font (a
+// fixed pixel width cuts the digits off where the font is larger, at 144 dpi for one).
+wxTextCtrl* MainFrame::CreateNumberBox(const wxString& value)
+{
+    auto* box = new wxTextCtrl(panelMain, wxID_ANY, value);
+    box->SetInitialSize(box->GetSizeFromTextSize(box->GetTextExtent("0000")));
+    return box;
+}
+
 // Alignment flags that the sizers ignore (an alignment along the sizer's own direction, or
 // one beside wxEXPAND) are left out: the framework rejects them.
 void MainFrame::CreateControls()
@@ -147,7 +156,10 @@ void MainFrame::CreateControls()
     mainSizer->Add(backupRow, 0, wxEXPAND | wxTOP | wxRIGHT | wxLEFT, 5);
     mainSizer->Add(-1, 1, 0, 0, 0);
 
-    listboxBackup = new wxListBox(p, ID_BACKUP_LIST, wxDefaultPosition, wxSize(400, 50), 0, nullptr, 0);
+    // Two entries high in the window's font, 50 pixels at 96 dpi: a fixed height shows one
+    // and a half entries where the font is larger.
+    const int listHeight = std::max(50, 2 * (p->GetCharHeight() + 6) + 4);
+    listboxBackup = new wxListBox(p, ID_BACKUP_LIST, wxDefaultPosition, wxSize(400, listHeight), 0, nullptr, 0);
     mainSizer->Add(listboxBackup, 2, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* middleRow = new wxBoxSizer(wxHORIZONTAL);
@@ -164,7 +176,7 @@ void MainFrame::CreateControls()
     auto* everyRow = new wxBoxSizer(wxHORIZONTAL);
     checkboxEvery = new wxCheckBox(p, wxID_ANY, Tr(texts::Every));
     everyRow->Add(checkboxEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
-    textctrlEvery = new wxTextCtrl(p, wxID_ANY, "60", wxDefaultPosition, wxSize(40, -1));
+    textctrlEvery = CreateNumberBox("60");
     everyRow->Add(textctrlEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
     everyRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Minutes)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     autoBox->Add(everyRow, 0, wxLEFT | wxTOP, 10);
@@ -196,14 +208,15 @@ void MainFrame::CreateControls()
     auto* clearingRow = new wxBoxSizer(wxHORIZONTAL);
     checkboxClear = new wxCheckBox(p, ID_CLEAR, Tr(texts::Clear));
     clearingRow->Add(checkboxClear, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 0);
-    textctrlClear = new wxTextCtrl(p, wxID_ANY, "30", wxDefaultPosition, wxSize(40, -1));
+    textctrlClear = CreateNumberBox("30");
     clearingRow->Add(textctrlClear, 0, wxALIGN_CENTER_VERTICAL, 0);
     clearingRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Days)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     checkboxQuiet = new wxCheckBox(p, ID_QUIET, Tr(texts::NoWarnings));
     clearingRow->Add(checkboxQuiet, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     checkboxIgnoreFileTime = new wxCheckBox(p, ID_IGNORE_FILE_TIME, Tr(texts::IgnoreFileTime));
     clearingRow->Add(checkboxIgnoreFileTime, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT, 10);
+    // The same margin on the right as the rows above, so its last box never meets the edge.
+    mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     p->SetSizer(mainSizer);
 }

@@ -163,6 +163,7 @@ private:
     void CreateControls();
     wxBoxSizer* CreateFolderRow(const FolderRowTexts& rowTexts, wxCheckBox*& disabled, wxButton*& remove,
                                 wxButton*& add, wxButton*& change);
+    wxTextCtrl* CreateNumberBox(const wxString& value);
     void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
