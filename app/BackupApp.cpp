@@ -57,6 +57,11 @@ bool BackupApp::OnInit()
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetWindow(frame);
+    // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
+    frame->SetBeforeDestroy([] {
+        if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
+            log->WriteOutstandingToStderr();
+    });
     frame->StatusBar()->PlaceGauge();
 
     wxFileConfig* settings = OpenSettingsFile();

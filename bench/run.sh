@@ -20,7 +20,7 @@ program=$build/brisvane
 once=("$here/once.sh" "$program" "$area/work")
 
 cmake -S "$here/.." -B "$build" >/dev/null
-make -C "$build" -j2 engine_bench brisvane >/dev/null
+make -C "$build" -j2 engine_bench cancel_bench brisvane >/dev/null
 rm -rf "$area"
 mkdir -p "$area"
 src=$area/source
@@ -103,6 +103,18 @@ for round in 1 2 3; do
     measure c-eng "$bench" "$src" "$area/dest-eng" --clear 0
     cat "$area/out-c-eng.txt"
 done
+echo "== cancel latency: listing the tree, copying a 1 GiB file, clearing (three rounds)"
+mkdir -p "$area/big"
+dd if=/dev/zero of="$area/big/big.bin" bs=1M count=1024 status=none
+: >"$area/cancel.txt"
+for round in 1 2 3; do
+    rm -rf "$area/cancel"
+    mkdir -p "$area/cancel"
+    "$build/bench/cancel_bench" "$src" "$area/big/big.bin" "$area/cancel" | tee -a "$area/cancel.txt" || true
+done
+rm -rf "$area/cancel" "$area/big"
+cancel_worst() { grep -o "$1=[0-9.-]*" "$area/cancel.txt" | cut -d= -f2 | sort -n | tail -1; }
+
 echo "== checking that the Brisvane backups equal the source"
 for dest in dest-bv dest-eng; do
     diff -r "$src" "$area/$dest" >/dev/null && echo "$dest identical" || { echo "$dest DIFFERENT" >&2; exit 1; }
@@ -134,6 +146,11 @@ row "(b) unchanged, clearing off vs rsync --delete" "$(median b-bv)" "$(median b
 row "(b) unchanged, clearing on vs rsync --delete" "$(median b-bv-clear)" "$(median b-rsync)" "$(median b-eng-clear)" "<= 0.50"
 row "(c) 1%/1% clearing 0 days vs rsync --delete" "$(median c-bv)" "$(median c-rsync)" "$(median c-eng)" "<= 0.50"
 echo "(brisvane: the program in once mode, start-up and window included; engine: engine::Run alone)"
+overhead() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a - b}'; }
+echo "program overhead over the engine (s): (a) $(overhead "$(median a-bv)" "$(median a-eng)")," \
+    "(b) $(overhead "$(median b-bv)" "$(median b-eng)"), (c) $(overhead "$(median c-bv)" "$(median c-eng)")"
+echo "cancel latency, worst of three (ms, target <= 500): listing $(cancel_worst listing)," \
+    "copying $(cancel_worst copying), clearing $(cancel_worst clearing)"
 echo
 printf "%-10s %12s %12s %12s %12s\n" "max RSS" "brisvane" "engine" "rsync" "cp"
 for files in 50000 200000; do

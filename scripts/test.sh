@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Brisvane and its tests twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), starts a virtual display with a window
-# manager and a notification area, and runs every test in both builds.
+# manager and a notification area, and runs every test in both builds. A third build with
+# ThreadSanitizer runs the unit tests (engine, runs, settings): the framework itself is not
+# built for ThreadSanitizer, so the window tests stay out of it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -11,6 +13,9 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRISVANE_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+cmake --build "$root/build-tsan" -j"$jobs" --target unit_tests
 
 source "$root/scripts/display.sh"
 scratch="$(mktemp -d /var/tmp/brisvane-test.XXXXXX)"
@@ -34,4 +39,7 @@ echo "== tests (plain build)"
 ctest --test-dir "$root/build" --output-on-failure || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer build)"
 ctest --test-dir "$root/build-asan" --output-on-failure || status=1
+echo "== unit tests (ThreadSanitizer build)"
+TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
+  "$root/build-tsan/tests/unit_tests" || status=1
 exit $status

@@ -1,14 +1,12 @@
 // The orderly end of a session: the exit run once, then the minute counter and the settings
 // are saved and the window destroyed. A close during a run cancels it and is finished once
 // the run has ended.
-#include "app/SessionLog.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
-#include <wx/log.h>
 #include <wx/taskbar.h>
 #include <wx/tglbtn.h>
 
@@ -73,9 +71,8 @@ void MainFrame::FinishClose()
     wxConfigBase::Get()->Flush();
     if (m_trayIcon && m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
-    // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
-    if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
-        log->WriteOutstandingToStderr();
+    if (m_beforeDestroy)
+        m_beforeDestroy();
     m_closePending = false;
     Destroy();
     if (wxTheApp->IsMainLoopRunning())

@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 
 class MainStatusBar;
@@ -94,6 +95,8 @@ public:
     bool ExitRunDone() const { return m_exitRunDone; }
     // Once mode: the program ends after its one run, so a close only cancels that run.
     void SetUnattended(bool unattended) { m_unattended = unattended; }
+    // Called by the close just before the window is destroyed.
+    void SetBeforeDestroy(std::function<void()> call) { m_beforeDestroy = std::move(call); }
 
     // Hiding (ui/WindowHiding.cpp)
     void HideToTray();
@@ -220,6 +223,7 @@ private:
     bool m_closeWithExitRun = false;  // ... and still owes the exit run
     bool m_exitRunDone = false;       // the exit run has been made; later closes skip it
     bool m_unattended = false;
+    std::function<void()> m_beforeDestroy;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -159,4 +159,26 @@ TEST_F(RunCopyTest, HidingWhileFilesAreCopiedShowsTheProgressAsTooltip)
     EXPECT_FALSE(frame->IsShown());
 }
 
+// The run works apart from the window: while it is held inside the listing of the source or
+// inside a copy, a real click on Hide is handled at once.
+TEST_F(RunCopyTest, TheWindowAnswersAClickWhileARunListsOrCopies)
+{
+    MakeTree(Folder("src"), 200);
+    for (const engine::Phase phase : {engine::Phase::Listing, engine::Phase::Copying}) {
+        SCOPED_TRACE(phase == engine::Phase::Listing ? "listing" : "copying");
+        OpenWith(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out")));
+        bool hiddenDuringRun = false;
+        DuringRun(
+            [&] {
+                Click(frame->buttonHide);
+                hiddenDuringRun = WaitUntil([&] { return !frame->IsShown(); }) && frame->IsRunning();
+            },
+            [&] { frame->RunBackup(TriggerManual); },
+            [phase](const engine::Progress& p) { return p.phase == phase; });
+        EXPECT_TRUE(hiddenDuringRun);
+        EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out")));
+        CloseWindow();
+    }
+}
+
 }  // namespace
