@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmark: the real program (`brisvane --once` over a prepared Brisvane.ini, bench/once.sh)
 # against cp -a and rsync -a on trees built from a fixed seed, side by side in one run; the
-# engine alone (bench/engine_bench driving engine::Run) is measured beside it.
+# engine alone (bench/engine_bench driving engine::Run) is measured beside it, with the
+# program's overhead over it, and bench/cancel_bench measures how long a cancel takes while
+# the tree is listed, while a 1 GiB file is copied and while the backup is cleared.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 # Needs python3, rsync and GNU time (/usr/bin/time). The program needs a display: without
 # DISPLAY set, the script starts a virtual one (scripts/display.sh). Page caches cannot be dropped here, so

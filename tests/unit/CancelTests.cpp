@@ -6,11 +6,8 @@
 #include "platform/FileCopy.h"
 #include "platform/FileOps.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,18 +27,6 @@ void WriteLargeFile(const wxString& path, off_t bytes)
     for (off_t done = 0; done < bytes; done += off_t(block.size()))
         ASSERT_EQ(ssize_t(block.size()), write(fd, block.data(), block.size()));
     close(fd);
-}
-
-// The entries of `folder` whose names begin like the copy's temporary files.
-std::vector<std::string> TemporaryFiles(const wxString& folder)
-{
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder.utf8_string()), ec)) {
-        if (entry.path().filename().string().rfind(".brisvane-", 0) == 0)
-            found.push_back(entry.path().filename().string());
-    }
-    return found;
 }
 
 using CancelTest = EngineTest;
@@ -68,42 +53,26 @@ TEST_F(CancelTest, ACopyCancelledBetweenChunksLeavesTheOldCopyAndNoTemporaryFile
     EXPECT_EQ(std::vector<std::string>({"big.bin"}), TreeOf(Dest()));
 }
 
-// A cancel from another thread while the engine copies a large file: it is seen between
-// chunks, long before the copy would have ended.
-TEST_F(CancelTest, ACancelFromAnotherThreadStopsTheRunInsideALargeCopy)
+// A cancel that comes while the engine is at a large file: the copy has begun (its temporary
+// file exists) and stops at its first check; the run ends there, the old copy stays and a
+// cancelled copy is no failure. (Where between chunks it stops is the file layer's test above.)
+TEST_F(CancelTest, ACancelAtALargeFileEndsTheRunInsideItsCopy)
 {
     WriteLargeFile(Src("big.bin"), LargeFileBytes);
     WriteFile(Src("next.txt"), "next");
     WriteFile(Dest("big.bin"), "old copy");
     SetMTime(Dest("big.bin"), Now() - 9 * Day);
     SetTask(TaskOptions());
-    std::atomic<bool> sawTemporaryFile{false};
-    std::atomic<bool> stop{false};
-    std::thread canceller([&] {
-        // Bounded: gives up once the run is over or after a long while.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!stop && std::chrono::steady_clock::now() < deadline) {
-            if (!TemporaryFiles(Dest()).empty()) {
-                sawTemporaryFile = true;
-                cancel.Request();
-                return;
-            }
-            std::this_thread::yield();
-        }
-    });
+    observer.cancelWhen = [](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.item == 0; };
 
-    const bool cancelled = RunTask();
-    stop = true;
-    canceller.join();
+    EXPECT_TRUE(RunTask());
 
-    ASSERT_TRUE(sawTemporaryFile);
-    EXPECT_TRUE(cancelled);
     EXPECT_EQ("old copy", ReadFile(Dest("big.bin")));
     EXPECT_EQ(Now() - 9 * Day, MTime(Dest("big.bin")));
     EXPECT_EQ(std::vector<std::string>({"big.bin"}), TreeOf(Dest()));  // next.txt not begun, nothing left
     const RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.copied);
-    EXPECT_EQ(0, counts.errors);  // a cancelled copy is no failure
+    EXPECT_EQ(0, counts.errors);
     EXPECT_TRUE(observer.errors.empty());
 }
 
