@@ -1,19 +1,20 @@
 #include "app/BackupApp.h"
 
+#include "app/CloseSignals.h"
 #include "app/Globals.h"
 #include "app/RestoreSelection.h"
 #include "app/SessionLog.h"
+#include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/TrayIcon.h"
-#include "platform/CloseSignals.h"
 #include "platform/Priority.h"
-#include "platform/ShowChannel.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Language.h"
+#include "text/Language.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/cmdline.h>
 #include <wx/fileconf.h>
@@ -27,11 +28,10 @@ BackupApp::~BackupApp() = default;
 bool BackupApp::OnInit()
 {
     SetIdlePriority();
-    SetVendorName(g_vendorName);
-    SetAppName(g_appName);
+    SetVendorName(program::Vendor);
+    SetAppName(program::Name);
     const wxString login = wxGetUserId();
-    const wxString instanceName = wxString::Format(wxString(g_appName) + "-%s", login);
-    g_windowTitle = wxString(g_appName) + " " + g_version;
+    const wxString instanceName = program::InstanceName(login);
 
     m_checker = new wxSingleInstanceChecker;
     if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
@@ -51,9 +51,9 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new wxLogStderr);
     else
         delete wxLog::SetActiveTarget(new SessionLog);
-    uiLanguage = DetectUiLanguage();
+    SetUiLanguage(DetectUiLanguage());
 
-    g_mainFrame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    g_mainFrame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     g_mainFrame->SetTrayIcon(m_trayIcon);
     g_mainFrame->StatusBar()->PlaceGauge();
 

@@ -7,8 +7,6 @@
 
 class BenchFolderView : public FolderView {
 public:
-    int SourceCount() const override { return 1; }
-    wxString SourceGroup(int) const override { return "bench"; }
     void ShowFlag(OptionControl, bool) override {}
     void ShowText(OptionControl, const wxString&) override {}
     void ShowSourcePath(int, const wxString&) override {}

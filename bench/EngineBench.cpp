@@ -65,6 +65,7 @@ int main(int argc, char** argv)
 
     BenchFolderView folderView;
     FolderRecords records(folderView);
+    records.Sources().Append("bench");
     records.AccessClear(0, 0, false, true, clear);
     records.AccessClearDays(0, 0, false, true, clearDays);
     records.AccessIgnoreFileTime(0, 0, false, true, ignoreFileTime);

@@ -8,7 +8,7 @@
 #include "engine/RunCounters.h"
 #include "engine/RunView.h"
 #include "engine/SourceListing.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "engine/MirrorTask.h"
 #include "engine/SourceListing.h"
 #include "settings/SettingsKeys.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -6,7 +6,7 @@
 #include "engine/RunView.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <wx/frame.h>
 
@@ -85,9 +85,10 @@ public:
     // Remembers what the window's frame adds to its client size while it has one.
     void NoteFrameExtra();
 
+    // The entries of the source list, one for each listed source of the records.
+    int SourceCount() const;
+
     // FolderView
-    int SourceCount() const override;
-    wxString SourceGroup(int index) const override;
     void ShowFlag(OptionControl control, bool value) override;
     void ShowText(OptionControl control, const wxString& text) override;
     void ShowSourcePath(int index, const wxString& path) override;

@@ -2,7 +2,7 @@
 // of a session's end all make the exit run, save the minute counter and write the file.
 #include "AppFixture.h"
 
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <csignal>
 #include <cstdlib>

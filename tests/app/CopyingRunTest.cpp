@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 
 #include "FileTree.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // shown meanwhile, then the end with status 255 and the settings file as it was.
 #include "AppFixture.h"
 
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 namespace {
 

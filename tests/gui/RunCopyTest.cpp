@@ -4,9 +4,9 @@
 
 #include "FileTree.h"
 #include "app/Globals.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

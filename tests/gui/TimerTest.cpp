@@ -3,9 +3,9 @@
 
 #include "app/Globals.h"
 #include "settings/SettingsFile.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/tglbtn.h>
 

@@ -5,7 +5,7 @@
 #include "engine/ClearBackupFolder.h"
 #include "engine/ExclusionMasks.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <filesystem>
 

@@ -34,7 +34,7 @@ TaskOptions ClearingNow()
 
 EngineTest::EngineTest()
 {
-    folderView.groups = {"g0"};
+    records.Sources().Append("g0");
     sourcePath = Src();
     fs::create_directories(fs::path(Src().utf8_string()));
 }

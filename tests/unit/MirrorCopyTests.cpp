@@ -2,10 +2,10 @@
 // and stored.
 #include "EngineTestKit.h"
 
-#include "app/Globals.h"
 #include "engine/MirrorTask.h"
 #include "engine/PathText.h"
 #include "engine/ProgressStep.h"
+#include "text/Language.h"
 
 #include <wx/intl.h>
 
@@ -201,10 +201,10 @@ TEST_F(MirrorCopy, SummaryInChinese)
 {
     WriteFile(Src("a.txt"), "a");
     SetTask(TaskOptions());
-    const int previous = uiLanguage;
-    uiLanguage = wxLANGUAGE_CHINESE_SIMPLIFIED;
+    const int previous = UiLanguage();
+    SetUiLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
     RunTask();
-    uiLanguage = previous;
+    SetUiLanguage(previous);
     const std::string summary = StoredSummary().utf8_string();
     EXPECT_TRUE(IsSummary(summary, "\xE5\xA4\x8D\xE5\x88\xB6" "1 \xE5\x88\xA0\xE9\x99\xA4" "0 \xE5\x87\xBA\xE9\x94\x99" "0 "))
         << summary;

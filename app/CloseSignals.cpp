@@ -1,4 +1,4 @@
-#include "platform/CloseSignals.h"
+#include "app/CloseSignals.h"
 
 #include <wx/app.h>
 #include <wx/modalhook.h>
