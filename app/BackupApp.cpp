@@ -1,13 +1,14 @@
 #include "app/BackupApp.h"
 
 #include "app/CloseSignals.h"
-#include "app/Globals.h"
 #include "app/RestoreSelection.h"
-#include "app/SessionLog.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/TrayIcon.h"
+#include "cli/ConsoleObserver.h"
+#include "cli/OnceStatus.h"
 #include "platform/Priority.h"
+#include "runs/JobBuilder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "text/Language.h"
@@ -15,14 +16,16 @@
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
+#include "ui/SessionLog.h"
 
 #include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp() = default;
+BackupApp::BackupApp(int* onceStatus) : m_onceStatus(onceStatus) {}
 BackupApp::~BackupApp() = default;
 
 bool BackupApp::OnInit()
@@ -35,7 +38,13 @@ bool BackupApp::OnInit()
 
     m_checker = new wxSingleInstanceChecker;
     if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
-        ShowChannel::SendShow(login);
+        if (m_onceStatus) {
+            // A scheduled run learns that nothing was backed up; the running window stays as it is.
+            WriteLine(stderr, Tr(texts::AlreadyRunning));
+            *m_onceStatus = OnceAlreadyRunning;
+        } else {
+            ShowChannel::SendShow(login);
+        }
         ReleaseOwnedObjects();
         return false;  // no window, no tray icon, no settings file
     }
@@ -43,6 +52,7 @@ bool BackupApp::OnInit()
     m_trayIcon = new TrayIcon;
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
+    m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
     m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
     const bool onceMode = m_parser->Found("o");
     // Once mode runs unattended and ends at once: the framework's reports go to stderr, where
@@ -53,36 +63,60 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new SessionLog);
     SetUiLanguage(DetectUiLanguage());
 
-    g_mainFrame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
-    g_mainFrame->SetTrayIcon(m_trayIcon);
-    g_mainFrame->StatusBar()->PlaceGauge();
+    MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    m_frame = frame;
+    frame->SetTrayIcon(m_trayIcon);
+    m_trayIcon->SetWindow(frame);
+    frame->StatusBar()->PlaceGauge();
 
+    const bool hadSettingsFile = wxFileExists(keys::FileName);
     wxFileConfig* settings = OpenSettingsFile();
     wxConfigBase::Set(settings);
-    g_elapsedMinutes = ReadNumber(keys::Elapsed, defaults::Elapsed);
+    frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
-    RestoreSelection(*g_mainFrame);
+    RestoreSelection(*frame);
 
-    m_showChannel = std::make_unique<ShowChannel>(login, [] {
-        if (g_mainFrame)
-            g_mainFrame->ShowAgain();
+    m_showChannel = std::make_unique<ShowChannel>(login, [this] {
+        if (m_frame)
+            m_frame->ShowAgain();
     });
     InstallCloseSignals();
-    g_mainFrame->Show(true);
+    frame->Show(true);
 
     if (!onceMode) {
-        g_mainFrame->RunBackup(TriggerStart);
+        frame->RunBackup(TriggerStart);
         return true;
     }
-    ShowOnScreen(*g_mainFrame, 2000);
-    g_mainFrame->RunBackup(TriggerOnce);
+    const int status = RunOnce(*frame, hadSettingsFile);
+    if (m_onceStatus)
+        *m_onceStatus = status;
     if (m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
-    g_mainFrame->SetTrayIcon(nullptr);
+    frame->SetTrayIcon(nullptr);
     ReleaseOwnedObjects();
     return false;
+}
+
+int BackupApp::RunOnce(MainFrame& frame, bool hadSettingsFile)
+{
+    ShowOnScreen(frame, 2000);
+    const wxString workingFolder = wxGetCwd();
+    if (!hadSettingsFile) {
+        WriteLine(stderr, NoSettingsFileMessage(workingFolder));
+        return OnceNothingToRun;
+    }
+    RunRequest request;
+    request.trigger = TriggerOnce;
+    if (!PlanRun(frame.Records(), frame.SourceCount(), request).HasTasks()) {
+        WriteLine(stderr, NoOnceTasksMessage(workingFolder));
+        return OnceNothingToRun;
+    }
+    frame.SetUnattended(true);
+    frame.RunBackup(TriggerOnce);
+    frame.WaitWhileRunning();
+    return OnceStatusOf(frame.LastReport());
 }
 
 int BackupApp::OnExit()

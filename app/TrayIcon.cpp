@@ -1,6 +1,5 @@
 #include "app/TrayIcon.h"
 
-#include "app/Globals.h"
 #include "ui/MainFrame.h"
 
 // GTK delivers LEFT_DCLICK for a left click and RIGHT_DOWN (never RIGHT_UP) for a right click.
@@ -11,7 +10,7 @@ wxEND_EVENT_TABLE()
 
 void TrayIcon::OnTrayClick(wxTaskBarIconEvent& event)
 {
-    if (g_mainFrame)
-        g_mainFrame->RestoreNearCursor();
+    if (m_frame)
+        m_frame->RestoreNearCursor();
     event.Skip();
 }

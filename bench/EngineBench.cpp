@@ -1,23 +1,17 @@
-// Runs one backup task the way the run driver does (list the source, rebuild the masks, mirror)
-// and prints its counts and times:
+// Runs one backup task through the engine alone (list the source, mirror) and prints its
+// counts and times:
 //   engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time]
-// The settings live in memory; the default exclusion list is in force.
-#include "BenchViews.h"
-
-#include "engine/MirrorTask.h"
-#include "engine/SourceListing.h"
+// The default exclusion list is in force.
+#include "engine/Engine.h"
+#include "engine/PathText.h"
 #include "settings/SettingsKeys.h"
 
-#include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/init.h>
-#include <wx/log.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -32,20 +26,42 @@ int Usage()
     return 2;
 }
 
+// Counts what a window would have had to show; errors go to stderr.
+class CountingObserver : public engine::RunObserver {
+public:
+    void OnProgress(const engine::Progress& p) override
+    {
+        ++reports;
+        if (p.phase != engine::Phase::Listing && listSeconds < 0)
+            listSeconds = SecondsSince(start);
+    }
+    void OnError(const engine::EngineError& e) override
+    {
+        std::fprintf(stderr, "error %d: %s %s (%s)\n", int(e.kind), e.path.c_str(), e.other.c_str(),
+                     std::strerror(e.error));
+    }
+    void OnTaskFinished(const engine::TaskResult& r) override { result = r; }
+
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double listSeconds = -1;
+    long reports = 0;
+    engine::TaskResult result;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
-    bool clear = false, ignoreFileTime = false;
-    long clearDays = 30;
+    engine::TaskSpec task;
+    task.masks = defaults::ExcludeText;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clear") == 0 && i + 1 < argc) {
-            clear = true;
-            clearDays = std::strtol(argv[++i], nullptr, 10);
+            task.clear = true;
+            task.clearDays = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--ignore-file-time") == 0) {
-            ignoreFileTime = true;
+            task.ignoreFileTime = true;
         } else {
             return Usage();
         }
@@ -53,37 +69,20 @@ int main(int argc, char** argv)
     wxInitializer init;
     if (!init.IsOk())
         return 2;
-    wxLog::SetActiveTarget(new wxLogStderr);
+    task.backupPath = argv[2];
+    engine::SourceSpec source;
+    source.sourcePath = argv[1];
+    source.tasks.push_back(task);
+    engine::RunJob job;
+    job.sources.push_back(source);
 
-    // An in-memory store (no file behind it) holding the one task.
-    auto config = std::make_unique<wxFileConfig>(wxString(), wxString(), wxString(), wxString(), 0);
-    wxConfigBase::Set(config.get());
-    const wxString source = wxString::FromUTF8(argv[1]);
-    const wxString backup = wxString::FromUTF8(argv[2]);
-    config->Write("/workingfolders/bench/path", source);
-    config->Write("/workingfolders/bench/backupfolders/b0/path", backup);
-
-    BenchFolderView folderView;
-    FolderRecords records(folderView);
-    records.Sources().Append("bench");
-    records.AccessClear(0, 0, false, true, clear);
-    records.AccessClearDays(0, 0, false, true, clearDays);
-    records.AccessIgnoreFileTime(0, 0, false, true, ignoreFileTime);
-    BenchRunView view(records);
-
-    const auto start = std::chrono::steady_clock::now();
-    records.AccessExcludeText(0, 0, false, false, defaults::ExcludeText);
-    SourceListing listing;
-    const size_t listed = ListSourceFolder(source, listing);
-    const double listSeconds = SecondsSince(start);
-    const auto mirrorStart = std::chrono::steady_clock::now();
-    if (listed > 0)
-        MirrorTask(view, 0, 0, source, listing, listed, records.AccessExclude(0, 0, false, false, true));
-    const double mirrorSeconds = SecondsSince(mirrorStart);
-
-    std::printf("listed=%zu list_s=%.3f mirror_s=%.3f dispatches=%ld progress_texts=%ld summary=%s\n", listed,
-                listSeconds, mirrorSeconds, view.dispatches, view.progressTexts,
-                (const char*)records.StatusText(0, 0, false, false, wxString()).utf8_str());
-    wxConfigBase::Set(nullptr);
-    return listed > 0 ? 0 : 1;
+    CountingObserver observer;
+    engine::CancelToken cancel;
+    engine::Run(job, observer, cancel);
+    const double total = SecondsSince(observer.start);
+    const double listSeconds = observer.listSeconds < 0 ? total : observer.listSeconds;
+    const RunCounters& c = observer.result.counters;
+    std::printf("list_s=%.3f mirror_s=%.3f progress_reports=%ld summary=%d copied, %d deleted, %d errors.\n",
+                listSeconds, total - listSeconds, observer.reports, c.copied, c.deleted, c.errors);
+    return observer.result.listedNothing ? 1 : 0;
 }

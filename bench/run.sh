@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: the real program (`brisvane --once` over a prepared Brisvane.ini, bench/once.sh)
 # against cp -a and rsync -a on trees built from a fixed seed, side by side in one run; the
-# engine alone (bench/engine_bench driving MirrorTask) is measured beside it.
+# engine alone (bench/engine_bench driving engine::Run) is measured beside it.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 # Needs python3, rsync and GNU time (/usr/bin/time). The program needs a display: without
 # DISPLAY set, the script starts a virtual one (scripts/display.sh). Page caches cannot be dropped here, so
@@ -133,7 +133,7 @@ row "(a) first backup vs rsync -a" "$(median a-bv)" "$(median a-rsync)" "$(media
 row "(b) unchanged, clearing off vs rsync --delete" "$(median b-bv)" "$(median b-rsync)" "$(median b-eng)" "<= 0.50"
 row "(b) unchanged, clearing on vs rsync --delete" "$(median b-bv-clear)" "$(median b-rsync)" "$(median b-eng-clear)" "<= 0.50"
 row "(c) 1%/1% clearing 0 days vs rsync --delete" "$(median c-bv)" "$(median c-rsync)" "$(median c-eng)" "<= 0.50"
-echo "(brisvane: the program in once mode, start-up and window included; engine: MirrorTask alone)"
+echo "(brisvane: the program in once mode, start-up and window included; engine: engine::Run alone)"
 echo
 printf "%-10s %12s %12s %12s %12s\n" "max RSS" "brisvane" "engine" "rsync" "cp"
 for files in 50000 200000; do

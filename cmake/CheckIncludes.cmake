@@ -11,13 +11,6 @@ set(may_cli runs engine settings text platform)
 set(may_ui runs engine settings text platform resources)
 set(may_app ui cli runs engine settings text platform resources)
 
-# Tangles still on this branch; each line goes when its tangle does.
-list(APPEND may_engine settings text)                 # MirrorTask, ClearBackupFolder read records and texts
-list(APPEND may_settings engine/ExclusionMasks.h)     # reading the exclusion text rebuilds the masks
-list(APPEND may_ui app)                               # the tray icon; window methods in app/
-# The run driver defines window methods: it is checked (and built) as part of ui/.
-set(layer_of_engine/RunDriver.cpp ui)
-
 set(failures "")
 foreach(folder platform text engine settings runs cli ui app)
   file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)

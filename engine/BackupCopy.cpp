@@ -1,8 +1,8 @@
 #include "engine/BackupCopy.h"
 
 #include "engine/FolderTree.h"
-#include "engine/EngineLog.h"
 #include "engine/PathText.h"
+#include "engine/TaskScope.h"
 #include "platform/FileOps.h"
 
 #include <cerrno>
@@ -19,24 +19,26 @@ bool IsFolder(const std::string& path)
     return ReadStatus(path.c_str(), status, error) && status.kind == EntryKind::Folder;
 }
 
-bool CopyInto(const std::string& sourcePath, FolderTree& backup, std::string_view relative, bool create,
-              const FileStatus* destination)
+CopyOutcome CopyInto(const std::string& sourcePath, FolderTree& backup, std::string_view relative, bool create,
+                     const FileStatus* destination, engine::TaskScope& scope)
 {
     const std::string name(NameOf(relative));
     const int dirFd = backup.Folder(ParentOf(relative), create);
     int error = errno;
     if (dirFd >= 0) {
         AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFile(sourcePath.c_str(), dirFd, name.c_str(), error))
-            return true;
+        if (CopyRegularFile(sourcePath.c_str(), dirFd, name.c_str(), error, scope.AsCancelCheck()))
+            return CopyOutcome::Copied;
+        if (error == ECANCELED && scope.Cancelled())
+            return CopyOutcome::Cancelled;
     }
-    LogCopyFailure(sourcePath, PathBelow(backup.RootPath(), relative), error);
-    return false;
+    scope.Error(engine::ErrorKind::CopyFailed, sourcePath, PathBelow(backup.RootPath(), relative), error);
+    return CopyOutcome::Failed;
 }
 
 }  // namespace
 
-bool MakeFolderPath(const std::string& path)
+bool MakeFolderPath(const std::string& path, engine::TaskScope& scope)
 {
     if (IsFolder(path))
         return true;
@@ -46,27 +48,26 @@ bool MakeFolderPath(const std::string& path)
     // "/x" has the root as its parent; "a/" names the folder "a".
     const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
     if (slash + 1 == path.size())
-        return MakeFolderPath(parent);
-    if (!MakeFolderPath(parent))
+        return MakeFolderPath(parent, scope);
+    if (!MakeFolderPath(parent, scope))
         return false;
-    if (mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(path)))
+    if (mkdir(path.c_str(), 0777) == 0)
         return true;
-    LogFolderNotCreated(path, errno);
+    const int error = errno;
+    if (error == EEXIST && IsFolder(path))
+        return true;
+    scope.Error(engine::ErrorKind::FolderNotCreated, path, std::string(), error);
     return false;
 }
 
-bool MakeFolderPath(const wxString& path)
+CopyOutcome CopyOver(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
+                     const FileStatus* destination, engine::TaskScope& scope)
 {
-    return MakeFolderPath(PathToBytes(path));
+    return CopyInto(sourcePath, backup, relative, false, destination, scope);
 }
 
-bool CopyOver(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
-              const FileStatus* destination)
+CopyOutcome CopyNew(const std::string& sourcePath, FolderTree& backup, std::string_view relative,
+                    engine::TaskScope& scope)
 {
-    return CopyInto(sourcePath, backup, relative, false, destination);
-}
-
-bool CopyNew(const std::string& sourcePath, FolderTree& backup, std::string_view relative)
-{
-    return CopyInto(sourcePath, backup, relative, true, nullptr);
+    return CopyInto(sourcePath, backup, relative, true, nullptr, scope);
 }

@@ -1,5 +1,6 @@
 #include "engine/BackupWalk.h"
 
+#include "engine/Engine.h"
 #include "engine/FolderTree.h"
 #include "engine/PathList.h"
 #include "engine/TreeOrder.h"
@@ -34,7 +35,8 @@ bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<Fo
 
 // Walks the folder at `relative` depth first in byte-wise path order; returns the number of
 // folders found below it, or -1 when it cannot be opened.
-int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders)
+int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders,
+         const engine::CancelToken* cancel)
 {
     std::vector<FolderEntry> entries;
     if (!ReadEntries(backup, relative, entries))
@@ -42,13 +44,15 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
     SortForWalk(entries);
     int found = 0;
     for (const FolderEntry& entry : entries) {
+        if (cancel && cancel->Requested())
+            break;
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
         if (entry.kind == EntryKind::Folder) {
             if (folders)
                 folders->push_back(relative);
             ++found;
-            const int below = Walk(backup, relative, files, folders);
+            const int below = Walk(backup, relative, files, folders, cancel);
             if (below > 0)
                 found += below;
         } else if (files) {
@@ -61,11 +65,12 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
 
 }  // namespace
 
-size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders)
+size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders,
+                       const engine::CancelToken* cancel)
 {
     files.Clear();
     std::string relative;
-    Walk(backup, relative, &files, folders);
+    Walk(backup, relative, &files, folders, cancel);
     if (!files.IsSorted())
         files.Sort();
     return files.Size();
@@ -74,5 +79,5 @@ size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::str
 int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders)
 {
     std::string relative = relativeFolder;
-    return Walk(backup, relative, nullptr, &folders);
+    return Walk(backup, relative, nullptr, &folders, nullptr);
 }

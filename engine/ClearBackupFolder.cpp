@@ -4,11 +4,9 @@
 #include "engine/BackupWalk.h"
 #include "engine/ExclusionTest.h"
 #include "engine/PathText.h"
-#include "engine/ProgressStep.h"
 #include "engine/RunCounters.h"
-#include "engine/RunView.h"
 #include "engine/SourceListing.h"
-#include "text/Texts.h"
+#include "engine/TaskScope.h"
 
 #include <algorithm>
 
@@ -78,24 +76,24 @@ struct FolderState {
 // The file step. Fills `state` from its listing: a folder holds a visible file when a file
 // directly in it, whose name does not begin with ".", is still there after the step (hidden
 // files are not seen, as a files-only search would not see them).
-bool ClearFiles(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
-                const std::string& sourcePrefix, RunCounters& counters, std::int64_t cutoff, FolderState& state)
+bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
+                const std::string& sourcePrefix, const ExclusionMasks& masks, RunCounters& counters,
+                std::int64_t cutoff, FolderState& state)
 {
     PathList files;
-    view.BeginBusy();
-    const size_t count = ListBackupFiles(backup, files, &state.folders);
-    view.EndBusy();
+    const size_t count = ListBackupFiles(backup, files, &state.folders, &scope.Token());
+    if (scope.Cancelled())
+        return true;  // the walk may have stopped early: nothing is judged on half a listing
     std::sort(state.folders.begin(), state.folders.end());
     state.holdsVisibleFile.assign(state.folders.size(), 0);
     if (count == 0)
         return false;
-    ProgressState progress(CheckingTitle(backupPath, long(count)));
-    view.SetGaugeRange(int(count) - 1);
+    engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, count);
     bool cancelled = false;
     std::string relative;
-    ExclusionTest exclusion;
+    ExclusionTest exclusion(masks);
     for (size_t i = 0; i < count; ++i) {
-        if (!ProgressStep(view, i, count, progress)) {
+        if (!progress.Step(i, count)) {
             cancelled = true;
             break;
         }
@@ -108,20 +106,19 @@ bool ClearFiles(RunView& view, const wxString& backupPath, FolderTree& backup, c
         if (!removed && NameOf(relative)[0] != '.')
             state.MarkParentOf(relative);
     }
-    view.SetGaugeValue(view.GetGaugeRange());
+    progress.End();
     return cancelled;
 }
 
-bool ClearSubfolders(RunView& view, const wxString& backupPath, FolderTree& backup, const SourceListing& listing,
+bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
                      const std::string& sourcePrefix, RunCounters& counters, const FolderState& state)
 {
     const size_t count = state.folders.size();
-    ProgressState progress(ClearingSubfoldersTitle(backupPath, long(count)));
-    view.SetGaugeRange(int(count) - 1);
+    engine::LoopProgress progress(scope, engine::Phase::ClearingFolders, count);
     bool cancelled = false;
     // Descending byte order puts every folder after the folders inside it.
     for (size_t i = 0; i < count; ++i) {
-        if (!ProgressStep(view, i, count, progress)) {
+        if (!progress.Step(i, count)) {
             cancelled = true;
             break;
         }
@@ -132,7 +129,7 @@ bool ClearSubfolders(RunView& view, const wxString& backupPath, FolderTree& back
             continue;
         Count(RemoveBackupSubfolder(backup, folder), counters);
     }
-    view.SetGaugeValue(view.GetGaugeRange());
+    progress.End();
     return cancelled;
 }
 
@@ -148,15 +145,17 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
     return RemoveMadeWritable(backup, relative, RemoveFolderAt);
 }
 
-bool ClearBackupFolder(RunView& view, const wxString& sourcePath, const wxString& backupPath,
-                       const SourceListing& listing, RunCounters& counters, std::int64_t cutoff)
+bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
+                       const SourceListing& listing, const ExclusionMasks& masks, RunCounters& counters,
+                       std::int64_t cutoff)
 {
-    view.SetGaugeValue(0);
-    view.ShowProgress(PreparingClearMessage(backupPath));
-    FolderTree backup(PathToBytes(backupPath), listing.RootId());
-    const std::string sourcePrefix = FolderPrefix(PathToBytes(sourcePath));
+    engine::Progress preparing;
+    preparing.phase = engine::Phase::PreparingClear;
+    scope.Report(preparing);
+    FolderTree backup(backupPath, listing.RootId());
+    const std::string sourcePrefix = FolderPrefix(sourcePath);
     FolderState state;
-    if (ClearFiles(view, backupPath, backup, listing, sourcePrefix, counters, cutoff, state))
+    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, counters, cutoff, state))
         return true;
-    return ClearSubfolders(view, backupPath, backup, listing, sourcePrefix, counters, state);
+    return ClearSubfolders(scope, backup, listing, sourcePrefix, counters, state);
 }

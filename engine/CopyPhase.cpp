@@ -4,9 +4,9 @@
 #include "engine/FolderTree.h"
 #include "engine/ExclusionTest.h"
 #include "engine/PathText.h"
-#include "engine/ProgressStep.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
+#include "engine/TaskScope.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ SourceState ReadSource(FolderTree& source, std::string_view relative, FileStatus
 
 // Copies one file when its backup copy is missing or differs in time; true when it tried.
 bool CopyWhenChanged(const std::string& source, const FileStatus& sourceStatus, FolderTree& backup,
-                     std::string_view relative, bool ignoreFileTime, bool& copied)
+                     std::string_view relative, bool ignoreFileTime, engine::TaskScope& scope, CopyOutcome& outcome)
 {
     if (ignoreFileTime) {
-        copied = CopyNew(source, backup, relative);
+        outcome = CopyNew(source, backup, relative, scope);
         return true;
     }
     FileStatus old;
@@ -44,30 +44,30 @@ bool CopyWhenChanged(const std::string& source, const FileStatus& sourceStatus, 
     if (dirFd >= 0 && ReadStatusAt(dirFd, name.c_str(), false, old, error) && old.kind != EntryKind::Folder) {
         if (old.mtimeSeconds == sourceStatus.mtimeSeconds)
             return false;
-        copied = CopyOver(source, backup, relative, &old);
+        outcome = CopyOver(source, backup, relative, &old, scope);
         return true;
     }
-    copied = CopyNew(source, backup, relative);
+    outcome = CopyNew(source, backup, relative, scope);
     return true;
 }
 
 }  // namespace
 
-bool RunCopyPhase(RunView& view, SourceListing& listing, const std::string& backupPath, const wxString& title,
-                  const CopyOptions& options, RunCounters& counters)
+bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
+                  size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters)
 {
     FolderTree backup(backupPath, listing.RootId());
     FolderTree sourceFolders(listing.Root().empty() ? std::string("/") : listing.Root(), nullptr,
                              FolderTree::Links::Follow);
     PathList& files = listing.Files();
-    ProgressState progress(title);
-    ExclusionTest exclusion;
+    engine::LoopProgress progress(scope, engine::Phase::Copying, listedCount);
+    ExclusionTest exclusion(masks);
     const size_t total = files.Size();
     size_t read = 0, kept = 0;  // entries looked at; entries kept, moved down to [0, kept)
     std::string source;
     bool cancelled = false;
     for (; read < total; ++read) {
-        if (!ProgressStep(view, kept, total - (read - kept), progress)) {
+        if (!progress.Step(kept, total - (read - kept))) {
             cancelled = true;
             break;
         }
@@ -84,13 +84,21 @@ bool RunCopyPhase(RunView& view, SourceListing& listing, const std::string& back
         }
         if (options.exclude && exclusion.Excludes(source))
             continue;
-        bool copied = false;
-        if (CopyWhenChanged(source, status, backup, relative, options.ignoreFileTime, copied))
-            ++(copied ? counters.copied : counters.errors);
+        CopyOutcome outcome = CopyOutcome::Failed;
+        if (CopyWhenChanged(source, status, backup, relative, options.ignoreFileTime, scope, outcome)) {
+            if (outcome == CopyOutcome::Cancelled) {
+                // Stopped inside the file: its old copy stays, and the entry stays listed.
+                cancelled = true;
+                ++read;
+                break;
+            }
+            ++(outcome == CopyOutcome::Copied ? counters.copied : counters.errors);
+        }
     }
     // Entries not reached keep their place behind the kept ones.
     for (; read < total; ++read)
         files.MoveEntry(kept++, read);
     files.Truncate(kept);
+    progress.End();
     return cancelled;
 }

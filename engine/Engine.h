@@ -49,7 +49,8 @@ enum class Phase {
     ClearingFolders,  // the clearing loop over backup subfolders
 };
 
-// Where a run stands. Loops report when their whole percentage changes.
+// Where a run stands. Loops report when their whole percentage changes, and once more when
+// they end (`ended`: the gauge is full, the text stays as it was).
 struct Progress {
     Phase phase = Phase::Listing;
     int source = -1;
@@ -58,12 +59,14 @@ struct Progress {
     std::size_t item = 0;     // index of the item being worked on (the gauge's value)
     std::size_t items = 0;    // items in the loop (the gauge's range is items - 1)
     int percent = 0;          // (item + 1) * 100 / items
+    bool ended = false;       // the loop is over
 };
 
 enum class ErrorKind {
     CopyFailed,         // path: the source file, other: its backup copy
     FolderNotCreated,   // path: the folder
-    UnreadableFolder,   // path: the source folder that could not be listed
+    UnreadableFolder,   // path: the source folder that could not be listed (never quiet: the
+                        // listing is shared by the source's tasks)
 };
 
 struct EngineError {
@@ -82,7 +85,8 @@ struct TaskResult {
     RunCounters counters;
     std::int64_t endedAt = 0;   // seconds since the epoch
     bool listedNothing = false; // the source was empty, missing or unreadable: nothing was done
-    bool skipped = false;       // no backup path, or the backup folder is the source itself
+    bool skipped = false;       // nothing done: no backup path, the backup folder is the source
+                                // itself, or the run was cancelled while the source was listed
     bool cancelled = false;
 };
 

@@ -3,26 +3,23 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
-wxArrayString activeExclusionList;
-
-void RebuildExclusionList(const wxString& text)
+ExclusionMasks::ExclusionMasks(const wxString& text)
 {
-    activeExclusionList.clear();
     wxStringTokenizer pieces(text, ";|,", wxTOKEN_STRTOK);
     while (pieces.HasMoreTokens()) {
         wxString mask = pieces.GetNextToken().Lower();
         // Masks are written with "\" between folders; paths here use the native separator.
         mask.Replace("\\", wxString(wxFileName::GetPathSeparator()));
-        activeExclusionList.push_back(mask);
+        m_masks.push_back(mask);
     }
 }
 
-bool IsExcluded(const wxString& fullPath)
+bool ExclusionMasks::Excludes(const wxString& fullPath) const
 {
-    if (activeExclusionList.empty())
+    if (m_masks.empty())
         return false;
     const wxString lowered = fullPath.Lower();
-    for (const wxString& mask : activeExclusionList) {
+    for (const wxString& mask : m_masks) {
         if (lowered.Matches(mask))
             return true;
     }

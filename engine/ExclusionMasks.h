@@ -1,16 +1,25 @@
-// Exclusion masks: the wildcard list of the task being worked on and the test against it.
+// Exclusion masks: the wildcard list of one task, built from its exclusion text, and the
+// test of a path against it.
 #pragma once
 
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
-// The lower-cased masks of the task whose exclusion text was read last.
-extern wxArrayString activeExclusionList;
+#include <vector>
 
-// Empties the list and refills it from `text`: split at ";", "|" and ",", empty pieces
-// dropped, each piece lower-cased (spaces kept) in the order of the text. Each "\" in a
-// mask stands for the folder separator.
-void RebuildExclusionList(const wxString& text);
+class ExclusionMasks {
+public:
+    ExclusionMasks() = default;  // excludes nothing
+    // Splits `text` at ";", "|" and ",", drops empty pieces and lower-cases each piece
+    // (spaces kept), in the order of the text. Each "\" in a mask stands for the folder
+    // separator.
+    explicit ExclusionMasks(const wxString& text);
 
-// True when the whole of `fullPath`, compared in lower case, matches a mask of the list.
-bool IsExcluded(const wxString& fullPath);
+    const std::vector<wxString>& Masks() const { return m_masks; }
+    bool Empty() const { return m_masks.empty(); }
+
+    // True when the whole of `fullPath`, compared in lower case, matches a mask.
+    bool Excludes(const wxString& fullPath) const;
+
+private:
+    std::vector<wxString> m_masks;
+};

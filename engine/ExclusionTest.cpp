@@ -1,6 +1,5 @@
 #include "engine/ExclusionTest.h"
 
-#include "engine/ExclusionMasks.h"
 #include "engine/PathText.h"
 
 #include <algorithm>
@@ -19,9 +18,9 @@ char LowerAscii(char c)
 
 }  // namespace
 
-ExclusionTest::ExclusionTest()
+ExclusionTest::ExclusionTest(const ExclusionMasks& masks) : m_source(masks)
 {
-    for (const wxString& text : activeExclusionList) {
+    for (const wxString& text : masks.Masks()) {
         Mask mask{text, {}, false};
         const std::string bytes = PathToBytes(text);
         mask.screened = IsAscii(bytes);
@@ -54,7 +53,7 @@ bool ExclusionTest::Excludes(std::string_view path)
     if (m_masks.empty())
         return false;
     if (!IsAscii(path))
-        return IsExcluded(PathFromBytes(path));
+        return m_source.Excludes(PathFromBytes(path));
     m_lower.resize(path.size());
     std::transform(path.begin(), path.end(), m_lower.begin(), LowerAscii);
     wxString lowered;

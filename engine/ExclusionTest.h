@@ -1,7 +1,9 @@
-// IsExcluded for the many paths of one phase of a task, with the same answers: most paths
+// ExclusionMasks::Excludes for the many paths of one phase of a task, with the same answers: most paths
 // are ruled out by byte comparisons (a mask can only match a path that holds every literal
 // piece of it), and only the rest go through the framework's match.
 #pragma once
+
+#include "engine/ExclusionMasks.h"
 
 #include <wx/string.h>
 
@@ -11,10 +13,9 @@
 
 class ExclusionTest {
 public:
-    // Takes the masks of activeExclusionList as it stands; they do not change during a task.
-    ExclusionTest();
+    explicit ExclusionTest(const ExclusionMasks& masks);
 
-    // IsExcluded for the path given as bytes (UTF-8).
+    // ExclusionMasks::Excludes for the path given as bytes (UTF-8).
     bool Excludes(std::string_view path);
 
 private:
@@ -26,6 +27,7 @@ private:
 
     bool MayMatch(const Mask& mask) const;
 
+    const ExclusionMasks& m_source;
     std::vector<Mask> m_masks;
     std::string m_lower;  // the path being tested, ASCII letters lowered
 };

@@ -3,12 +3,11 @@
 #include "engine/BackupCopy.h"
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
+#include "engine/ExclusionMasks.h"
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
-#include "engine/RunView.h"
 #include "engine/SourceListing.h"
-#include "settings/FolderRecords.h"
-#include "text/Texts.h"
+#include "engine/TaskScope.h"
 
 #include <algorithm>
 
@@ -34,23 +33,6 @@ bool SourceStillThere(const SourceListing& listing)
     return listed && ReadStatus(root.c_str(), status, error) && status.id == *listed;
 }
 
-wxString TaskTitle(const wxString& sourcePath, const wxString& backupPath, size_t listedCount)
-{
-    return sourcePath + "->" + backupPath + wxString::Format("(%zu)", listedCount);
-}
-
-void StoreSummary(RunView& view, int source, int backup, const RunCounters& counters)
-{
-    const wxDateTime now = wxDateTime::Now();
-    const wxString when = now.Format("%Y-%m-%d") + " " + now.Format("%H:%M:%S");
-    FolderRecords& records = view.Records();
-    records.StatusText(source, backup, false, true,
-                       RunSummary(counters.copied, counters.deleted, counters.errors, when));
-    const long selectedSource = records.AccessSelectedSource(false, 0);
-    const long selectedBackup = records.AccessSelectedBackup(int(selectedSource), false, 0);
-    records.StatusText(int(selectedSource), int(selectedBackup), true, false, wxString());
-}
-
 }  // namespace
 
 std::int64_t ClearingCutoff(const wxDateTime& start, long days)
@@ -58,40 +40,32 @@ std::int64_t ClearingCutoff(const wxDateTime& start, long days)
     return std::int64_t((start - wxDateSpan::Days(int(std::max(days, 0L)))).GetTicks());
 }
 
-bool MirrorTask(RunView& view, int source, int backup, const wxString& sourcePath, SourceListing& listing,
-                size_t listedCount, bool exclude)
+void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
+                SourceListing& listing, size_t listedCount, engine::TaskResult& result)
 {
-    FolderRecords& records = view.Records();
-    if (records.AccessBackupDisabled(source, backup, false, false, false))
-        return false;
-    const bool clear = records.AccessClear(source, backup, false, false, false);
+    const std::string& backupPath = task.backupPath;
+    if (backupPath.empty() || PathFromBytes(backupPath).CmpNoCase(PathFromBytes(sourcePath)) == 0 ||
+        IsSameFolder(backupPath, listing)) {
+        result.skipped = true;
+        return;
+    }
+    MakeFolderPath(backupPath, scope);
+
+    // The cutoff is taken from the clock when the task starts.
+    const std::int64_t cutoff = ClearingCutoff(wxDateTime::Now(), task.clearDays);
+    const ExclusionMasks masks(PathFromBytes(task.masks));
     CopyOptions options;
-    options.exclude = exclude;
-    options.ignoreFileTime = records.AccessIgnoreFileTime(source, backup, false, false, false);
+    options.exclude = task.exclude;
+    options.ignoreFileTime = task.ignoreFileTime;
 
-    const wxString backupPath = records.AccessBackupPath(source, backup, false, false, wxString());
-    if (backupPath.empty() || backupPath.CmpNoCase(sourcePath) == 0)
-        return false;
-    const std::string backupBytes = PathToBytes(backupPath);
-    if (IsSameFolder(backupBytes, listing))
-        return false;
-    MakeFolderPath(backupBytes);
-
-    const std::int64_t cutoff =
-        ClearingCutoff(wxDateTime::Now(), records.AccessClearDays(source, backup, false, false, 30));
-
-    RunCounters counters;
-    view.SetGaugeRange(int(listedCount) - 1);
-    bool cancelled = RunCopyPhase(view, listing, backupBytes, TaskTitle(sourcePath, backupPath, listedCount),
-                                  options, counters);
-    view.SetGaugeValue(view.GetGaugeRange());
-    if (!cancelled && clear) {
+    RunCounters& counters = result.counters;
+    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters);
+    if (!cancelled && task.clear) {
         // Files missing because the whole source went away are no reason to clear anything.
         if (SourceStillThere(listing))
-            cancelled = ClearBackupFolder(view, sourcePath, backupPath, listing, counters, cutoff);
+            cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, masks, counters, cutoff);
         else
             ++counters.errors;
     }
-    StoreSummary(view, source, backup, counters);
-    return cancelled;
+    result.cancelled = cancelled;
 }

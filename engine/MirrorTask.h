@@ -1,20 +1,26 @@
-// One backup task: brings the backup folder up to date with its source folder, clears it
-// when the task says so, and stores the task's summary.
+// One backup task: brings the backup folder up to date with its source folder and clears it
+// when the task says so.
 #pragma once
 
+#include "engine/Engine.h"
+
 #include <wx/datetime.h>
-#include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
-class RunView;
 class SourceListing;
 
-// Runs task (`source`, `backup`) with the listing of the source folder at `sourcePath`;
-// `listedCount` is the number of entries the listing had when handed over and `exclude` the
-// task's exclusion switch. Returns true when the run was cancelled during this task.
-bool MirrorTask(RunView& view, int source, int backup, const wxString& sourcePath, SourceListing& listing,
-                size_t listedCount, bool exclude);
+namespace engine {
+class TaskScope;
+}
+
+// Runs `task` with the listing of the source folder at `sourcePath` (bytes); `listedCount` is
+// the number of entries the listing had when handed over. Fills the counters, `skipped` and
+// `cancelled` of `result`.
+void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
+                SourceListing& listing, std::size_t listedCount, engine::TaskResult& result);
 
 // The clearing cutoff of a task started at `start` with a clearing age of `days`: the same
 // clock time that many calendar days earlier, in seconds since the epoch.

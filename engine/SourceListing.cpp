@@ -1,7 +1,7 @@
 #include "engine/SourceListing.h"
 
-#include "engine/EngineLog.h"
 #include "engine/PathText.h"
+#include "engine/TaskScope.h"
 #include "engine/TreeOrder.h"
 
 #include <algorithm>
@@ -45,14 +45,16 @@ void SourceListing::Clear()
 // The depth-first walk of a source folder that fills a listing.
 class SourceWalk {
 public:
-    explicit SourceWalk(SourceListing& listing) : m_listing(listing) {}
+    SourceWalk(SourceListing& listing, engine::TaskScope* scope) : m_listing(listing), m_scope(scope) {}
+
+    bool Interrupted() const { return m_interrupted; }
 
     void Run(const std::string& sourcePath)
     {
         m_listing.m_root = FolderPrefix(sourcePath);
         const int fd = OpenFolderAt(AT_FDCWD, sourcePath.c_str(), true);
         if (fd < 0) {
-            LogUnreadableFolder(sourcePath);
+            ReportUnreadable(sourcePath);
             return;
         }
         FileStatus status;
@@ -75,13 +77,13 @@ private:
         std::vector<FolderEntry> entries;
         int error = 0;
         if (!ReadFolderEntries(fd, entries, error)) {
-            LogUnreadableFolder(m_listing.m_root + m_relative);
+            ReportUnreadable(m_listing.m_root + m_relative);
             MarkUnlisted(std::string_view());
         }
         ResolveKinds(fd, entries);
         SortForWalk(entries);
         for (const FolderEntry& entry : entries) {
-            if (m_full)
+            if (m_full || StopRequested())
                 break;
             const size_t mark = m_relative.size();
             m_relative.append("/").append(entry.name);
@@ -122,7 +124,7 @@ private:
         FileStatus status;
         if (fd < 0 || !ReadStatusOf(fd, status)) {
             CloseFd(fd);
-            LogUnreadableFolder(m_listing.m_root + m_relative);
+            ReportUnreadable(m_listing.m_root + m_relative);
             MarkUnlisted(std::string_view());
             return;
         }
@@ -150,17 +152,45 @@ private:
         m_listing.m_unlisted.push_back(std::string());
     }
 
+    // A cancelled run stops the walk; the cheap check runs before every entry.
+    bool StopRequested()
+    {
+        if (!m_interrupted && m_scope && m_scope->Cancelled())
+            m_interrupted = true;
+        return m_interrupted;
+    }
+
+    void ReportUnreadable(const std::string& folder)
+    {
+        // The listing is shared by the source's tasks: its reports are never quiet.
+        if (m_scope)
+            m_scope->Error(engine::ErrorKind::UnreadableFolder, folder.empty() ? std::string("/") : folder,
+                           std::string(), 0, true);
+    }
+
     SourceListing& m_listing;
+    engine::TaskScope* m_scope;
     std::string m_relative;
     std::vector<FileId> m_ancestors;
     bool m_full = false;
+    bool m_interrupted = false;
 };
+
+size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
+                        bool& interrupted)
+{
+    listing.Clear();
+    interrupted = false;
+    if (sourcePath.empty())
+        return 0;
+    SourceWalk walk(listing, scope);
+    walk.Run(sourcePath);
+    interrupted = walk.Interrupted();
+    return listing.Size();
+}
 
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing)
 {
-    listing.Clear();
-    if (sourcePath.empty())
-        return 0;
-    SourceWalk(listing).Run(PathToBytes(sourcePath));
-    return listing.Size();
+    bool interrupted = false;
+    return ListSourceFolder(PathToBytes(sourcePath), listing, nullptr, interrupted);
 }

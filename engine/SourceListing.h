@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class TaskScope;
+}
+
 class SourceListing {
 public:
     // The source folder without one trailing "/" (UTF-8): full path = Root() + Relative(i).
@@ -50,4 +54,9 @@ private:
 // Lists the source folder at `sourcePath` into `listing` (emptied first) and returns the
 // number of files listed; 0 for an empty, missing or unreadable folder or an empty path.
 // Links are followed, but no folder is entered twice on one path, so a link cycle ends.
+// With `scope`, folders that cannot be read are reported to it, and the walk stops as soon as
+// the run is cancelled: `interrupted` is then set and the listing is incomplete.
+size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
+                        bool& interrupted);
+// The same without reports or cancel.
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing);

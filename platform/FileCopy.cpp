@@ -21,11 +21,21 @@ bool MethodUnsupported(int error)
            error == ENOTSUP || error == EBADF;
 }
 
-bool CopyThroughBuffer(int in, int out, off_t offset, off_t length, int& error)
+bool IsCancelled(const CancelCheck& cancelled, int& error)
+{
+    if (!cancelled || !cancelled())
+        return false;
+    error = ECANCELED;
+    return true;
+}
+
+bool CopyThroughBuffer(int in, int out, off_t offset, off_t length, int& error, const CancelCheck& cancelled)
 {
     constexpr size_t bufferSize = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[bufferSize]);
     while (length > 0) {
+        if (IsCancelled(cancelled, error))
+            return false;
         const ssize_t got = pread(in, buffer.get(), size_t(std::min<off_t>(length, bufferSize)), offset);
         if (got < 0) {
             if (errno == EINTR)
@@ -52,9 +62,9 @@ bool CopyThroughBuffer(int in, int out, off_t offset, off_t length, int& error)
 }
 
 // One kernel-side transfer step; returns bytes moved, 0 at the end of `in`, -1 on error.
-ssize_t KernelStep(CopyMethod method, int in, int out, off_t& inPos, off_t& outPos, off_t length)
+ssize_t KernelStep(CopyMethod method, int in, int out, off_t& inPos, off_t& outPos, off_t length, off_t maxChunk)
 {
-    const size_t chunk = size_t(std::min<off_t>(length, off_t(1) << 30));
+    const size_t chunk = size_t(std::min<off_t>(length, maxChunk));
     if (method == CopyMethod::CopyFileRange) {
         loff_t a = inPos, b = outPos;
         const ssize_t n = copy_file_range(in, &a, out, &b, chunk, 0);
@@ -74,15 +84,19 @@ ssize_t KernelStep(CopyMethod method, int in, int out, off_t& inPos, off_t& outP
 
 }  // namespace
 
-bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error)
+bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error, const CancelCheck& cancelled)
 {
     CopyMethod method = CopyMethod::CopyFileRange;
     off_t inPos = offset, outPos = offset;
     const off_t end = offset + length;
+    // Smaller kernel steps when a cancel must be seen while one large file is copied.
+    const off_t maxChunk = cancelled ? CancelCheckBytes : off_t(1) << 30;
     while (inPos < end) {
+        if (IsCancelled(cancelled, error))
+            return false;
         if (method == CopyMethod::ReadWrite)
-            return CopyThroughBuffer(in, out, inPos, end - inPos, error);
-        const ssize_t n = KernelStep(method, in, out, inPos, outPos, end - inPos);
+            return CopyThroughBuffer(in, out, inPos, end - inPos, error, cancelled);
+        const ssize_t n = KernelStep(method, in, out, inPos, outPos, end - inPos, maxChunk);
         if (n == 0)
             return true;
         if (n > 0)
@@ -100,26 +114,26 @@ bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error)
     return true;
 }
 
-bool CopyContent(int in, int out, const struct stat& st, int& error)
+bool CopyContent(int in, int out, const struct stat& st, int& error, const CancelCheck& cancelled)
 {
     const off_t size = st.st_size;
     if (size == 0)
         return true;
     // A file that has as many blocks as bytes has no holes: copy it in one range.
     if (off_t(st.st_blocks) * 512 >= size)
-        return CopyByteRange(in, out, 0, size, error);
+        return CopyByteRange(in, out, 0, size, error, cancelled);
     off_t pos = 0;
     while (pos < size) {
         const off_t data = lseek(in, pos, SEEK_DATA);
         if (data < 0) {
             if (errno == ENXIO)
                 break;  // only a hole is left
-            return CopyByteRange(in, out, pos, size - pos, error);
+            return CopyByteRange(in, out, pos, size - pos, error, cancelled);
         }
         off_t hole = lseek(in, data, SEEK_HOLE);
         if (hole < 0 || hole > size)
             hole = size;
-        if (!CopyByteRange(in, out, data, hole - data, error))
+        if (!CopyByteRange(in, out, data, hole - data, error, cancelled))
             return false;
         pos = hole;
     }
@@ -145,7 +159,8 @@ std::string TemporaryName(unsigned attempt)
     return name;
 }
 
-bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error)
+bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
+                     const CancelCheck& cancelled)
 {
     std::string temporary;
     int out = -1;
@@ -162,7 +177,7 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
         return false;
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    bool ok = CopyContent(in, out, st, error);
+    bool ok = CopyContent(in, out, st, error, cancelled);
     if (ok && (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0)) {
         error = errno;
         ok = false;

@@ -2,23 +2,30 @@
 // permission bits and times, then one rename over the destination name.
 #pragma once
 
+#include "platform/CancelCheck.h"
+
 #include <string>
 
 #include <sys/stat.h>
 
+// A copy that can be cancelled asks between chunks of at most this many bytes.
+inline constexpr off_t CancelCheckBytes = off_t(8) << 20;
+
 // Copies the content of `in` (whose status is `st`) to `name` in `dirFd` by way of a
-// temporary file beside it. On failure `name` is untouched, the temporary file removed and
-// `error` holds errno.
-bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error);
+// temporary file beside it. On failure (or a cancel) `name` is untouched, the temporary file
+// removed and `error` holds errno (ECANCELED for a cancel).
+bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
+                     const CancelCheck& cancelled = CancelCheck());
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`, in the kernel where
 // it can (copy_file_range, then sendfile) and through a buffer where it cannot. Stops early,
-// successfully, when `in` ends sooner.
-bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error);
+// successfully, when `in` ends sooner. With `cancelled`, stops with ECANCELED once it says so.
+bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error,
+                   const CancelCheck& cancelled = CancelCheck());
 
 // Copies all of `in` (size `st.st_size`) to the empty file `out`, leaving holes where `in` has
 // them.
-bool CopyContent(int in, int out, const struct stat& st, int& error);
+bool CopyContent(int in, int out, const struct stat& st, int& error, const CancelCheck& cancelled = CancelCheck());
 
 // A fresh temporary name for a file in a folder: hidden, with a random part.
 std::string TemporaryName(unsigned attempt);

@@ -167,7 +167,7 @@ bool RemoveFolderAt(int dirFd, const char* name)
     return unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
 }
 
-bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error)
+bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error, const CancelCheck& cancelled)
 {
     // Non-blocking open: a source replaced by a FIFO since its status was read must not hang
     // the run; it is refused below like any other file that is not regular.
@@ -187,7 +187,7 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
         close(in);
         return false;
     }
-    const bool ok = WriteCopyBeside(in, st, dirFd, name, error);
+    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled);
     close(in);
     return ok;
 }

@@ -4,6 +4,8 @@
 // in the name they are given.
 #pragma once
 
+#include "platform/CancelCheck.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,4 +77,7 @@ bool RemoveFolderAt(int dirFd, const char* name);
 // times and then replaces `name` in one rename: whatever goes wrong (source missing or not a
 // regular file, read error, full disk), `name` is left as it was and the temporary file is
 // gone. Holes of sparse files stay holes. Returns false with errno in `error` on failure.
-bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error);
+// With `cancelled`, the copy asks it between chunks and, once it says so, stops the same way
+// with ECANCELED.
+bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error,
+                     const CancelCheck& cancelled = CancelCheck());

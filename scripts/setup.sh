@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth openbox trayer xdotool wmctrl x11-utils
   fonts-wqy-microhei
   rsync time
+  desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db
 )
 
 missing=()

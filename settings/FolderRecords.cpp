@@ -1,6 +1,5 @@
 #include "settings/FolderRecords.h"
 
-#include "engine/ExclusionMasks.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "text/Texts.h"
@@ -200,7 +199,6 @@ wxString FolderRecords::AccessExcludeText(int s, int b, bool show, bool write, c
             WriteText(key, result);
         } else {
             result = ReadText(key, result);
-            RebuildExclusionList(result);
         }
     }
     if (show && m_view)

@@ -43,7 +43,6 @@ public:
     bool AccessEvery(int source, int backup, bool show, bool write, bool value);
     long AccessEveryMinutes(int source, int backup, bool show, bool write, long value);
     bool AccessExclude(int source, int backup, bool show, bool write, bool value);
-    // A read with a key also rebuilds the active exclusion list from the text read.
     wxString AccessExcludeText(int source, int backup, bool show, bool write, const wxString& value);
     bool AccessClear(int source, int backup, bool show, bool write, bool value);
     long AccessClearDays(int source, int backup, bool show, bool write, long value);

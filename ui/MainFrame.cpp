@@ -1,7 +1,9 @@
 #include "ui/MainFrame.h"
 
 #include "resources/Icons.h"
+#include "runs/ProgressModel.h"
 #include "text/Texts.h"
+#include "ui/FolderLists.h"
 #include "ui/MainStatusBar.h"
 
 #include <wx/app.h>
@@ -39,10 +41,14 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_SIZE(MainFrame::OnFrameSize)
+    EVT_TIMER(ID_PROGRESS_TIMER, MainFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    : m_records(*this)
+    : m_records(*this),
+      // CallAfter is safe from any thread: the worker's reports reach the window through it.
+      m_worker([this](std::function<void()> call) { CallAfter(std::move(call)); }),
+      m_progressTimer(this, ID_PROGRESS_TIMER)
 {
     Create(nullptr, wxID_ANY, title, pos, size, style);
     SetIcon(LoadProgramIcon("A"));
@@ -62,6 +68,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame()
 {
+    SetBusy(false);
     SetStatusBar(nullptr);
     delete m_statusBar;
 }
@@ -115,6 +122,15 @@ wxBoxSizer* MainFrame::CreateFolderRow(const FolderRowTexts& t, wxCheckBox*& dis
     return row;
 }
 
+// A box for a count of minutes or days, wide enough for four digits in the window's font (a
+// fixed pixel width cuts the digits off where the font is larger, at 144 dpi for one).
+wxTextCtrl* MainFrame::CreateNumberBox(const wxString& value)
+{
+    auto* box = new wxTextCtrl(panelMain, wxID_ANY, value);
+    box->SetInitialSize(box->GetSizeFromTextSize(box->GetTextExtent("0000")));
+    return box;
+}
+
 // Alignment flags that the sizers ignore (an alignment along the sizer's own direction, or
 // one beside wxEXPAND) are left out: the framework rejects them.
 void MainFrame::CreateControls()
@@ -140,7 +156,10 @@ void MainFrame::CreateControls()
     mainSizer->Add(backupRow, 0, wxEXPAND | wxTOP | wxRIGHT | wxLEFT, 5);
     mainSizer->Add(-1, 1, 0, 0, 0);
 
-    listboxBackup = new wxListBox(p, ID_BACKUP_LIST, wxDefaultPosition, wxSize(400, 50), 0, nullptr, 0);
+    // Two entries high in the window's font, 50 pixels at 96 dpi: a fixed height shows one
+    // and a half entries where the font is larger.
+    const int listHeight = std::max(50, 2 * (p->GetCharHeight() + 6) + 4);
+    listboxBackup = new wxListBox(p, ID_BACKUP_LIST, wxDefaultPosition, wxSize(400, listHeight), 0, nullptr, 0);
     mainSizer->Add(listboxBackup, 2, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* middleRow = new wxBoxSizer(wxHORIZONTAL);
@@ -157,7 +176,7 @@ void MainFrame::CreateControls()
     auto* everyRow = new wxBoxSizer(wxHORIZONTAL);
     checkboxEvery = new wxCheckBox(p, wxID_ANY, Tr(texts::Every));
     everyRow->Add(checkboxEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
-    textctrlEvery = new wxTextCtrl(p, wxID_ANY, "60", wxDefaultPosition, wxSize(40, -1));
+    textctrlEvery = CreateNumberBox("60");
     everyRow->Add(textctrlEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
     everyRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Minutes)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     autoBox->Add(everyRow, 0, wxLEFT | wxTOP, 10);
@@ -189,14 +208,15 @@ void MainFrame::CreateControls()
     auto* clearingRow = new wxBoxSizer(wxHORIZONTAL);
     checkboxClear = new wxCheckBox(p, ID_CLEAR, Tr(texts::Clear));
     clearingRow->Add(checkboxClear, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 0);
-    textctrlClear = new wxTextCtrl(p, wxID_ANY, "30", wxDefaultPosition, wxSize(40, -1));
+    textctrlClear = CreateNumberBox("30");
     clearingRow->Add(textctrlClear, 0, wxALIGN_CENTER_VERTICAL, 0);
     clearingRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Days)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     checkboxQuiet = new wxCheckBox(p, ID_QUIET, Tr(texts::NoWarnings));
     clearingRow->Add(checkboxQuiet, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     checkboxIgnoreFileTime = new wxCheckBox(p, ID_IGNORE_FILE_TIME, Tr(texts::IgnoreFileTime));
     clearingRow->Add(checkboxIgnoreFileTime, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT, 10);
+    // The same margin on the right as the rows above, so its last box never meets the edge.
+    mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     p->SetSizer(mainSizer);
 }
@@ -277,16 +297,11 @@ void MainFrame::ShowStatus(const wxString& text)
     SetStatusText(text, 0);
 }
 
-// ---- RunView ----
+// ---- What a run shows ----
 
 bool MainFrame::IsRunPressed() const
 {
     return togglebuttonBackupNow->GetValue();
-}
-
-void MainFrame::DispatchEvents()
-{
-    wxTheApp->Yield(false);
 }
 
 void MainFrame::ShowProgress(const wxString& text)
@@ -294,28 +309,9 @@ void MainFrame::ShowProgress(const wxString& text)
     SetStatusText(UpdateTrayIcon(text), 0);
 }
 
-void MainFrame::SetGaugeRange(int range)
-{
-    m_statusBar->progressGauge->SetRange(std::max(range, 0));
-}
-
-void MainFrame::SetGaugeValue(int value)
+void MainFrame::ShowGauge(int range, int value)
 {
     wxGauge* gauge = m_statusBar->progressGauge;
+    gauge->SetRange(std::max(range, 0));
     gauge->SetValue(std::clamp(value, 0, gauge->GetRange()));
-}
-
-int MainFrame::GetGaugeRange() const
-{
-    return m_statusBar->progressGauge->GetRange();
-}
-
-void MainFrame::BeginBusy()
-{
-    wxBeginBusyCursor(wxHOURGLASS_CURSOR);
-}
-
-void MainFrame::EndBusy()
-{
-    wxEndBusyCursor();
 }

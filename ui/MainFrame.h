@@ -3,15 +3,22 @@
 // runs reach the controls.
 #pragma once
 
-#include "engine/RunView.h"
+#include "runs/JobBuilder.h"
+#include "runs/MinuteCounter.h"
+#include "runs/RunTrigger.h"
+#include "runs/RunWorker.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
 #include "text/Texts.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <memory>
 
 class MainStatusBar;
-class TrayIcon;
+class ProgressModel;
+class wxGUIEventLoop;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -20,15 +27,8 @@ class wxListBox;
 class wxPanel;
 class wxStaticBox;
 class wxTextCtrl;
+class wxTaskBarIcon;
 class wxToggleButton;
-
-enum RunTrigger {
-    TriggerStart = 1,
-    TriggerExit = 2,
-    TriggerTimer = 3,
-    TriggerManual = 4,
-    TriggerOnce = 5,
-};
 
 // Control ids that have handlers; all other controls take automatic ids.
 enum ControlId {
@@ -47,18 +47,19 @@ enum ControlId {
     ID_CLEAR = 13,
     ID_QUIET = 14,
     ID_IGNORE_FILE_TIME = 15,
+    ID_PROGRESS_TIMER = 16,
 };
 
-class MainFrame : public wxFrame, public FolderView, public RunView {
+class MainFrame : public wxFrame, public FolderView {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~MainFrame() override;
 
     MainStatusBar* StatusBar() const { return m_statusBar; }
-    FolderRecords& Records() override { return m_records; }
+    FolderRecords& Records() { return m_records; }
     // The tray icon that UpdateTrayIcon drives; null leaves the tray alone.
-    void SetTrayIcon(TrayIcon* icon) { m_trayIcon = icon; }
-    TrayIcon* GetTrayIcon() const { return m_trayIcon; }
+    void SetTrayIcon(wxTaskBarIcon* icon) { m_trayIcon = icon; }
+    wxTaskBarIcon* GetTrayIcon() const { return m_trayIcon; }
 
     // Status line and tray (ui/StatusLine.cpp)
     wxString UpdateTrayIcon(const wxString& text);
@@ -71,13 +72,32 @@ public:
     void LoadTaskOptions(int source, int backup);
     void SaveTaskOptions(int source, int backup);
 
-    // Runs (engine/RunDriver.cpp)
+    // Runs (ui/RunDriver.cpp). A run works on a worker thread; the window follows it.
+    // Starts a run for `trigger`; false when there are no sources or a run is in progress.
     bool RunBackup(RunTrigger trigger);
-    bool RunSource(RunTrigger trigger, int source, int backup);
     void EnableControls(bool enable);
-    bool IsRunning() const { return m_runDepth > 0; }
+    // A run has started and its end has not been handled yet.
+    bool IsRunning() const { return m_worker.InProgress(); }
+    // Shows the latest progress of the run (the 50 ms timer does this) and turns a released
+    // toggle into a cancel.
+    void FollowRun();
+    // Handles events until the run in progress has ended (once mode).
+    void WaitWhileRunning();
+    // What the last run that ended did (once mode's exit status).
+    const engine::RunReport& LastReport() const { return m_lastReport; }
+    // For tests: sees every report of the runs on the worker thread.
+    void SetReportTap(engine::RunObserver* tap) { m_worker.SetTap(tap); }
 
-    // Hiding (app/WindowHiding.cpp)
+    // The schedule (ui/Schedule.cpp): the minute counter and its tick.
+    MinuteCounter& Minutes() { return m_minutes; }
+    void OnMinuteTick();
+
+    // Closing (ui/Closing.cpp)
+    bool ExitRunDone() const { return m_exitRunDone; }
+    // Once mode: the program ends after its one run, so a close only cancels that run.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
+
+    // Hiding (ui/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
     // Shows the window, hidden to the tray or not, in its normal state.
@@ -95,15 +115,12 @@ public:
     void ShowBackupPath(int index, const wxString& path) override;
     void ShowStatus(const wxString& text) override;
 
-    // RunView
-    bool IsRunPressed() const override;
-    void DispatchEvents() override;
-    void ShowProgress(const wxString& text) override;
-    void SetGaugeRange(int range) override;
-    void SetGaugeValue(int value) override;
-    int GetGaugeRange() const override;
-    void BeginBusy() override;
-    void EndBusy() override;
+    // What a run shows
+    // The Backup Now toggle is pressed: a run is in progress and not cancelled.
+    bool IsRunPressed() const;
+    // Shows a progress text on the status line (and as the tray tooltip).
+    void ShowProgress(const wxString& text);
+    void ShowGauge(int range, int value);
 
     // Controls, in creation (tab) order.
     wxPanel* panelMain = nullptr;
@@ -146,6 +163,7 @@ private:
     void CreateControls();
     wxBoxSizer* CreateFolderRow(const FolderRowTexts& rowTexts, wxCheckBox*& disabled, wxButton*& remove,
                                 wxButton*& add, wxButton*& change);
+    wxTextCtrl* CreateNumberBox(const wxString& value);
     void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
@@ -175,20 +193,37 @@ private:
 
     FolderRecords m_records;
     MainStatusBar* m_statusBar = nullptr;
-    TrayIcon* m_trayIcon = nullptr;
-    // Closing (app/Shutdown.cpp). A close that arrives from a run's event dispatch only
-    // cancels the run; the window is destroyed once the run has unwound.
+    wxTaskBarIcon* m_trayIcon = nullptr;
+    // Closing (ui/Closing.cpp). A close during a run only cancels it; the window is
+    // destroyed once the run has ended.
     void FinishPendingClose();
     void MakeExitRun();
     void FinishClose();
 
+    // Following a run (ui/RunDriver.cpp)
+    void OnProgressTimer(wxTimerEvent& event);
+    void OnTaskFinished(const engine::TaskResult& result);
+    void OnRunFinished(const engine::RunReport& report);
+    void SetBusy(bool busy);
+
     wxSize m_frameExtra;  // outer size minus client size, window manager frame included
     bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
 
-    int m_runDepth = 0;               // runs on the stack (a Yield inside a run may reach handlers)
+    MinuteCounter m_minutes;
+    RunWorker m_worker;
+    PlannedRun m_plan;                         // of the run in progress
+    std::unique_ptr<ProgressModel> m_progress;  // what the window shows of it
+    wxString m_shownProgress;
+    bool m_busy = false;                       // the busy cursor is on
+    wxTimer m_progressTimer;
+    wxGUIEventLoop* m_runEndLoop = nullptr;    // WaitWhileRunning's loop
+    engine::RunReport m_lastReport;
+
     bool m_closing = false;           // a close is being carried out
     bool m_closePending = false;      // a close arrived during a run
     bool m_closeWithExitRun = false;  // ... and still owes the exit run
+    bool m_exitRunDone = false;       // the exit run has been made; later closes skip it
+    bool m_unattended = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,8 @@
 
 #include <wx/gauge.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(MainStatusBar, wxStatusBar)
     EVT_SIZE(MainStatusBar::OnStatusBarSize)
     EVT_TIMER(wxID_ANY, MainStatusBar::OnTimer)
@@ -26,8 +28,13 @@ void MainStatusBar::PlaceGauge()
 {
     // Before the bar has its first size the field has none either; the size event places it.
     wxRect field;
-    if (GetFieldRect(1, field) && field.width > 0 && field.height > 0)
-        progressGauge->SetSize(field);
+    if (!GetFieldRect(1, field) || field.width <= GaugeRightMargin || field.height <= 0)
+        return;
+    // GTK draws a progress bar's trough at the bottom of whatever height it is given, where it
+    // looked cut off by the window's edge: the gauge keeps its own height, centred in the
+    // field, and stays clear of the window's right edge.
+    const int height = std::min(field.height, progressGauge->GetBestSize().GetHeight());
+    progressGauge->SetSize(field.x, field.y + (field.height - height) / 2, field.width - GaugeRightMargin, height);
 }
 
 void MainStatusBar::OnStatusBarSize(wxSizeEvent& event)

@@ -11,11 +11,13 @@ class MainStatusBar : public wxStatusBar {
 public:
     static constexpr int TimerInterval = 60000;  // ms
     static constexpr int GaugeFieldWidth = 70;
+    static constexpr int GaugeRightMargin = 6;  // between the gauge and the window's edge
 
     explicit MainStatusBar(wxWindow* parent);
     ~MainStatusBar() override;
 
-    // Gives the gauge exactly the rectangle of field 1.
+    // Places the gauge in field 1: its full width but a margin on the right, its own height,
+    // centred.
     void PlaceGauge();
 
     wxGauge* progressGauge = nullptr;
@@ -23,7 +25,7 @@ public:
 
 private:
     void OnStatusBarSize(wxSizeEvent& event);
-    void OnTimer(wxTimerEvent& event);  // the schedule's tick, app/Scheduler.cpp
+    void OnTimer(wxTimerEvent& event);  // the schedule's tick, ui/Schedule.cpp
 
     wxDECLARE_EVENT_TABLE();
 };

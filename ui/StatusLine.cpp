@@ -1,10 +1,10 @@
 // The tray icon's picture and tooltip follow the busy state of the window.
-#include "app/TrayIcon.h"
 #include "resources/Icons.h"
 #include "text/ProgramName.h"
 #include "ui/MainFrame.h"
 
 #include <wx/bmpbndl.h>
+#include <wx/taskbar.h>
 
 wxString MainFrame::UpdateTrayIcon(const wxString& text)
 {

@@ -4,7 +4,6 @@
 
 #include "Desktop.h"
 
-#include "app/Globals.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
@@ -27,7 +26,7 @@ protected:
             ini.Source(s, Folder(s)).Task(s, "b0", Folder(std::string("out_") + s),
                                           {{"checkboxexit", "1"}, {"textctrlevery", "1"}});
         OpenWith(ini);
-        g_elapsedMinutes = elapsed;
+        frame->Minutes().Set(elapsed);
     }
     bool Ran(const char* source) const { return RanOverNothing(source, "b0", Folder(source)); }
     bool FileSaysRan(const char* source) const
@@ -47,10 +46,10 @@ TEST_F(CloseTest, TheExitRunRunsOnceThenTheSessionIsSavedAndTheWindowDestroyed)
     frame->Close();
     WaitUntilGone();
 
-    EXPECT_TRUE(g_exitRunDone);
-    for (const char* s : {"s0", "s1", "s2"}) {
-        EXPECT_TRUE(FileSaysRan(s)) << s;
-        EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder(s))), 1) << s;
+    for (int s = 0; s < 3; ++s) {
+        const std::string name = "s" + std::to_string(s);
+        EXPECT_TRUE(FileSaysRan(name.c_str())) << name;
+        EXPECT_EQ(gate.Listings(s), 1) << name;
     }
     EXPECT_EQ(FileValue("/global/elapsed"), "42");
     EXPECT_FALSE(tray->IsIconInstalled());
@@ -65,11 +64,15 @@ TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)
         if (trigger == TriggerStart)
             frame->checkboxStart->SetValue(true);  // the shown task (s0) is due at start
 
-        DuringRun([&] { frame->Close(); }, [&] { frame->RunBackup(trigger); });
-
-        // The run has returned; the window it worked on is still there.
-        ASSERT_TRUE(wxTopLevelWindows.Find(frame));
-        EXPECT_FALSE(frame->IsBeingDeleted());
+        bool outlived = false;
+        DuringRun(
+            [&] {
+                frame->Close();
+                // The run goes on to its end; the window it works for is still there.
+                outlived = wxTopLevelWindows.Find(frame) && !frame->IsBeingDeleted() && frame->IsRunning();
+            },
+            [&] { frame->RunBackup(trigger); });
+        EXPECT_TRUE(outlived);
         WaitUntilGone();
 
         // The first source was under way; the run stopped after it, and no exit run followed.
@@ -77,9 +80,7 @@ TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)
         EXPECT_FALSE(FileSaysRan("s1"));
         EXPECT_FALSE(FileSaysRan("s2"));
         EXPECT_EQ(FileValue("/global/elapsed"), "9");
-        EXPECT_TRUE(g_exitRunDone);
         CloseWindow();
-        g_exitRunDone = false;
     }
 }
 
@@ -110,8 +111,8 @@ TEST_F(CloseTest, ACloseWhileACancelledRunUnwindsStillMakesTheExitRunAfterIt)
     // The cancelled run took s0 only; the exit run afterwards took all three.
     for (const char* s : {"s0", "s1", "s2"})
         EXPECT_TRUE(FileSaysRan(s)) << s;
-    EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder("s0"))), 2);
-    EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder("s1"))), 1);
+    EXPECT_EQ(gate.Listings(0), 2);
+    EXPECT_EQ(gate.Listings(1), 1);
 }
 
 TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
@@ -131,20 +132,21 @@ TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
         }));
 
         // From the first progress text of the exit run to its end the window stays shown.
-        int updates = 0;
+        std::vector<wxString> tooltips;
         bool alwaysShown = true;
-        tray->onUpdate = [&](const TrayUpdate&) {
-            ++updates;
+        tray->onUpdate = [&](const TrayUpdate& u) {
+            tooltips.push_back(u.tooltip);
             alwaysShown = alwaysShown && frame->IsShown() && !frame->IsIconized();
         };
-        frame->Close();
+        DuringRun([] {}, [&] { frame->Close(); });
         tray->onUpdate = nullptr;
-        EXPECT_EQ(updates, 4);  // three progress texts and the idle icon at the end
+        ASSERT_GE(tooltips.size(), 2u);
+        EXPECT_EQ(tooltips.front(), PreparingSourceMessage(Folder("s0")));  // the run's first text
+        EXPECT_EQ(tooltips.back(), program::WindowTitle());                           // the idle icon at its end
         EXPECT_TRUE(alwaysShown);
         WaitUntilGone();
         EXPECT_TRUE(FileSaysRan("s2"));
         CloseWindow();
-        g_exitRunDone = false;
     }
 }
 
@@ -153,9 +155,12 @@ TEST_F(CloseTest, TheStoredCounterIsItsStartValuePlusTheIdleTicks)
     OpenThreeSources(100);
     frame->StatusBar()->minuteTimer.Stop();  // only the ticks of this test
     Tick();
+    WaitForRunEnd();
     Tick();
+    WaitForRunEnd();
     DuringRun([&] { Tick(); }, [&] { frame->RunBackup(TriggerManual); });  // busy: not counted
     Tick();
+    WaitForRunEnd();
     frame->Close();
     WaitUntilGone();
 

@@ -3,7 +3,6 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
-#include "app/Globals.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
@@ -25,21 +24,25 @@ protected:
     {
         return Folder(source) + "->" + Folder(backup) + wxString::Format("(%d)", count);
     }
-    // Runs `action` once, from the event dispatch that follows the first progress text that
-    // starts with `title` (as a user's click would come, not from inside the run's step).
-    void OnceProgressShows(const wxString& title, const std::function<void()>& action)
+    // Starts a manual run and runs `action` on the window while the copy of task (`source`,
+    // 0) is held at `percent` or beyond, as a user's click would come during the copy.
+    void DuringCopy(int source, int percent, const std::function<void()>& action)
     {
-        auto done = std::make_shared<bool>(false);
-        tray->onUpdate = [this, title, action, done](const TrayUpdate& u) {
-            if (*done || !u.tooltip.StartsWith(title))
-                return;
-            *done = true;
-            MainFrame* window = frame;
-            wxTheApp->CallAfter([window, action] {
-                EXPECT_TRUE(window->IsRunning());
-                action();
-            });
-        };
+        DuringRun(action, [this] { frame->RunBackup(TriggerManual); },
+                  [source, percent](const engine::Progress& p) {
+                      return p.phase == engine::Phase::Copying && p.source == source && p.percent >= percent;
+                  });
+    }
+    // The numbers the copy titles of task (`source`, `backup`) showed.
+    std::vector<size_t> CopyCounts(int source, int backup) const
+    {
+        std::vector<size_t> counts;
+        for (const engine::Progress& p : gate.Reports()) {
+            if (p.phase == engine::Phase::Copying && p.source == source && p.backup == backup &&
+                (counts.empty() || counts.back() != p.count))
+                counts.push_back(p.count);
+        }
+        return counts;
     }
     // The counts at the head of a stored English summary: copied, deleted, errors.
     static std::vector<int> Counts(const wxString& summary)
@@ -61,10 +64,10 @@ TEST_F(RunCopyTest, TheTasksOfOneSourceShareOneListing)
     frame->checkboxAll->SetValue(true);
     PressBackupNow();
 
-    EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder("src"))), 1);
+    EXPECT_EQ(gate.Listings(0), 1);
     // The second task works on the listing as the first task left it.
-    EXPECT_FALSE(tray->WithTooltip(Title("src", "out1", 3) + " 100%").empty());
-    EXPECT_FALSE(tray->WithTooltip(Title("src", "out2", 2) + " 100%").empty());
+    EXPECT_EQ(CopyCounts(0, 0), std::vector<size_t>{3});
+    EXPECT_EQ(CopyCounts(0, 1), std::vector<size_t>{2});
     EXPECT_TRUE(IsMirrored(Folder("src") + "/d0", Folder("out1") + "/d0"));
     EXPECT_TRUE(IsMirrored(Folder("src") + "/d0", Folder("out2") + "/d0"));
     EXPECT_EQ(Counts(StoredStatus("s0", "b0")), (std::vector<int>{2, 0, 0}));
@@ -85,15 +88,13 @@ TEST_F(RunCopyTest, ReleasingBackupNowDuringTheSecondOfThreeSourcesEndsTheRunThe
                  .Task("s2", "b0", Folder("outc")));
     frame->checkboxAll->SetValue(true);
     frame->StatusBar()->minuteTimer.Stop();
-    OnceProgressShows(Title("b", "outb", 2000) + " 10%", [this] {
+    DuringCopy(1, 10, [this] {
         // The user releases the toggle.
         frame->togglebuttonBackupNow->SetValue(false);
         wxCommandEvent release(wxEVT_TOGGLEBUTTON, frame->togglebuttonBackupNow->GetId());
         release.SetEventObject(frame->togglebuttonBackupNow);
         frame->togglebuttonBackupNow->ProcessWindowEvent(release);
     });
-    frame->RunBackup(TriggerManual);
-    tray->onUpdate = nullptr;
 
     EXPECT_EQ(Counts(StoredStatus("s0", "b0")), (std::vector<int>{3, 0, 0}));
     const std::vector<int> partial = Counts(StoredStatus("s1", "b0"));
@@ -117,14 +118,16 @@ TEST_F(RunCopyTest, ACloseWhileFilesAreCopiedCancelsTheRunAndTheWindowOutlivesIt
                  .Source("s1", Folder("src1"))
                  .Task("s1", "b0", Folder("out1"), {{"checkboxexit", "1"}}));
     MakeTree(Folder("src1"), 2);
-    g_elapsedMinutes = 31;
+    frame->Minutes().Set(31);
     frame->checkboxAll->SetValue(true);
-    OnceProgressShows(Title("src", "out", 2000) + " 10%", [this] { frame->Close(); });
-    frame->RunBackup(TriggerManual);
-    tray->onUpdate = nullptr;
+    bool outlived = false;
+    DuringCopy(0, 10, [this, &outlived] {
+        frame->Close();
+        // The run goes on to its end; the window it works for is still there.
+        outlived = wxTopLevelWindows.Find(frame) && !frame->IsBeingDeleted() && frame->IsRunning();
+    });
 
-    ASSERT_TRUE(wxTopLevelWindows.Find(frame));
-    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_TRUE(outlived);
     ASSERT_TRUE(WaitUntil([this] { return WindowGone(); })) << "the close was not finished";
 
     const std::vector<int> partial = Counts(FileValue("/workingfolders/s0/backupfolders/b0/statustext"));
@@ -140,14 +143,12 @@ TEST_F(RunCopyTest, HidingWhileFilesAreCopiedShowsTheProgressAsTooltip)
     OpenWith(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out")));
     size_t hideUpdate = 0;
     wxString progressAtHide;
-    OnceProgressShows(Title("src", "out", 1000) + " 20%", [&] {
+    DuringCopy(0, 20, [&] {
         progressAtHide = frame->GetStatusBar()->GetStatusText(0);
         hideUpdate = tray->updates.size();
         wxCommandEvent press(wxEVT_BUTTON, frame->buttonHide->GetId());
         frame->buttonHide->ProcessWindowEvent(press);
     });
-    frame->RunBackup(TriggerManual);
-    tray->onUpdate = nullptr;
 
     ASSERT_GT(tray->updates.size(), hideUpdate);
     EXPECT_TRUE(progressAtHide.StartsWith(Title("src", "out", 1000))) << progressAtHide;

@@ -2,7 +2,7 @@
 // source folder that lists nothing leaves behind, and the window state around a run.
 #include "RunFixture.h"
 
-#include "app/Globals.h"
+#include "runs/RunTrigger.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
@@ -123,12 +123,12 @@ TEST_F(RunDriverTest, EachReasonRunsTheTasksDueForIt)
             all.push_back(task);
         }
         OpenWith(ini);
-        g_elapsedMinutes = c.elapsed;
+        frame->Minutes().Set(c.elapsed);
 
-        frame->RunBackup(c.trigger);
+        RunToEnd(c.trigger);
 
         EXPECT_EQ(TasksThatRan(all), c.due);
-        EXPECT_EQ(g_elapsedMinutes, c.elapsed);
+        EXPECT_EQ(frame->Minutes().Value(), c.elapsed);
         CloseWindow();
     }
 }
@@ -151,7 +151,7 @@ TEST_F(RunDriverTest, SourceFolderThatListsNothingGivesEachDueTaskTheErrorText)
         EXPECT_EQ(StoredStatus("s0", "b1"), ErrorOrEmptyMessage(source));
         EXPECT_EQ(StoredStatus("s0", "b2"), ErrorOrEmptyMessage(source));
         // A listing that found nothing is tried again for the next task.
-        EXPECT_EQ(TimesShown(PreparingSourceMessage(source)), 3);
+        EXPECT_EQ(gate.Listings(0), 3);
         for (const char* out : {"outa", "outb", "outc"})
             EXPECT_FALSE(PathExists(Folder(out))) << out;
         // The selected task's text is what the status line shows afterwards.
@@ -192,7 +192,7 @@ TEST_F(RunDriverTest, DuringARunTheToggleIsPressedTheTimerStoppedAndTheTaskContr
 TEST_F(RunDriverTest, BackupNowWithNoSourcesKeepsTheTogglePressedAndRunsNothing)
 {
     OpenWith(IniText().Global("elapsed", 3));
-    g_elapsedMinutes = 3;
+    frame->Minutes().Set(3);
     Click(frame->togglebuttonBackupNow);
     ASSERT_TRUE(WaitUntil([&] { return frame->togglebuttonBackupNow->GetValue(); }));
     WaitUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -201,7 +201,7 @@ TEST_F(RunDriverTest, BackupNowWithNoSourcesKeepsTheTogglePressedAndRunsNothing)
     EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
     EXPECT_TRUE(tray->updates.empty());
     Tick();  // a pressed toggle means busy: the tick is not counted
-    EXPECT_EQ(g_elapsedMinutes, 3);
+    EXPECT_EQ(frame->Minutes().Value(), 3);
 }
 
 TEST_F(RunDriverTest, APressWhileACancelledRunUnwindsIsRefused)

@@ -2,7 +2,6 @@
 #include "RunFixture.h"
 
 #include "Desktop.h"
-#include "app/Globals.h"
 #include "settings/SettingsFile.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -157,7 +156,10 @@ TEST_F(TrayHideTest, AStartRunWithATaskDueHidesTheWindowBeforeTheTaskRuns)
         SCOPED_TRACE(due ? "task due at start" : "nothing due at start");
         OpenOneTask();
         frame->checkboxStart->SetValue(due);
-        frame->RunBackup(TriggerStart);
+        if (due)
+            DuringRun([] {}, [this] { frame->RunBackup(TriggerStart); });  // shows the first report
+        else
+            RunToEnd(TriggerStart);
 
         const std::vector<TrayUpdate> progress = tray->WithTooltip(PreparingSourceMessage(Folder("s0")));
         if (due) {

@@ -1,7 +1,10 @@
-// The main window as built: size limits, what grows, tab order, default button, gauge place
-// and the language of its labels.
+// The main window as built: size limits, what grows, tab order, default button, gauge place,
+// the language of its labels, and that it shows everything it holds.
+#include "Desktop.h"
 #include "WindowFixture.h"
 
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
 
@@ -17,6 +20,9 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 class WindowLayoutTest : public WindowFixture {
@@ -29,10 +35,22 @@ protected:
         WaitUntil([&] {
             wxRect field;
             frame->StatusBar()->GetFieldRect(1, field);
-            return frame->StatusBar()->progressGauge->GetRect() == field;
+            return GaugeFits(field, frame->StatusBar()->progressGauge->GetRect());
         });
     }
+
+    // The gauge lies in field 1, spans most of its width and is centred in its height.
+    static bool GaugeFits(const wxRect& field, const wxRect& gauge)
+    {
+        const int above = gauge.y - field.y;
+        const int below = field.GetBottom() - gauge.GetBottom();
+        return field.Contains(gauge) && gauge.x == field.x && gauge.width >= field.width - 10 &&
+               std::abs(above - below) <= 1;
+    }
 };
+
+// Room that every control and the gauge keep from the window's right edge.
+constexpr int RightMargin = 5;
 
 TEST_F(WindowLayoutTest, CannotBeMadeSmallerThanAtCreation)
 {
@@ -96,7 +114,7 @@ TEST_F(WindowLayoutTest, TabOrderAndDefaultButton)
     EXPECT_EQ(frame->checkboxIgnoreFileTime->GetId(), 15);
 }
 
-TEST_F(WindowLayoutTest, GaugeCoversFieldOneAfterResizing)
+TEST_F(WindowLayoutTest, GaugeStaysInFieldOneAfterResizing)
 {
     OpenWindow();
     MainStatusBar* bar = frame->StatusBar();
@@ -106,13 +124,70 @@ TEST_F(WindowLayoutTest, GaugeCoversFieldOneAfterResizing)
         ResizeTo(frame->GetMinSize() + grow);
         wxRect field;
         ASSERT_TRUE(bar->GetFieldRect(1, field));
-        EXPECT_EQ(bar->progressGauge->GetRect(), field);
+        const wxRect gauge = bar->progressGauge->GetRect();
+        EXPECT_TRUE(GaugeFits(field, gauge)) << "field " << field.x << "," << field.y << " " << field.width << "x"
+                                             << field.height << ", gauge " << gauge.x << "," << gauge.y << " "
+                                             << gauge.width << "x" << gauge.height;
+        // GTK draws the gauge's trough at the bottom of a taller gauge, against the edge.
+        EXPECT_EQ(gauge.height, std::min(field.height, bar->progressGauge->GetBestSize().GetHeight()));
         EXPECT_EQ(bar->GetStatusWidth(1), 70);
         EXPECT_EQ(field.width, 70 - 2 * bar->GetBorderX()) << "field 1 keeps its width";
         EXPECT_GE(bar->GetSize().GetHeight(), bar->GetBestSize().GetHeight()) << "the status bar is not squeezed";
     }
     EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
     EXPECT_EQ(frame->StatusBar()->minuteTimer.GetInterval(), 60000);
+}
+
+// The first start (no Brisvane.ini) in either language, at whatever font size the display
+// has (the test command runs this also with fonts at 144 dpi): every control at least its
+// natural size, inside the window as the X server shows it and clear of its right edge, and
+// the status bar whole, with room for the texts it shows.
+TEST_F(WindowLayoutTest, FirstStartShowsEveryControlAndTheWholeStatusLine)
+{
+    Desktop desktop;
+    ASSERT_TRUE(desktop.IsConnected());
+    for (int language : {int(wxLANGUAGE_ENGLISH), int(wxLANGUAGE_CHINESE_SIMPLIFIED)}) {
+        SCOPED_TRACE(language == wxLANGUAGE_ENGLISH ? "English" : "Chinese");
+        OpenWindow(language);
+        MainStatusBar* bar = frame->StatusBar();
+        wxRect shown;
+        ASSERT_TRUE(WaitUntil([&] {
+            shown = desktop.ContentRect(desktop.FindClient(program::WindowTitle()));
+            wxRect field;
+            return !shown.IsEmpty() && bar->GetFieldRect(1, field) && GaugeFits(field, bar->progressGauge->GetRect());
+        })) << "the window is not on the screen";
+
+        for (wxWindow* control : frame->panelMain->GetChildren()) {
+            const wxString name = control->GetClassInfo()->GetClassName() + wxString(" ") + control->GetLabel();
+            SCOPED_TRACE(name.utf8_string());
+            const wxRect r = control->GetScreenRect();
+            EXPECT_TRUE(shown.Contains(r)) << "outside the window";
+            EXPECT_GE(shown.GetRight() - r.GetRight(), RightMargin) << "at the right edge";
+            if (auto* text = dynamic_cast<wxTextCtrl*>(control)) {
+                // A text box needs room for its digits, not the width GTK would give an empty one.
+                const wxString value = text->GetValue();
+                EXPECT_GE(r.width, text->GetSizeFromTextSize(text->GetTextExtent(value)).GetWidth()) << "cuts off " << value;
+            } else if (!dynamic_cast<wxListBox*>(control)) {  // a list scrolls
+                EXPECT_GE(r.width, control->GetBestSize().GetWidth()) << "narrower than it needs";
+                EXPECT_GE(r.height, control->GetBestSize().GetHeight()) << "lower than it needs";
+            }
+        }
+
+        const wxRect barRect = bar->GetScreenRect();
+        EXPECT_TRUE(shown.Contains(barRect)) << "the status bar is cut off";
+        EXPECT_GE(barRect.height, bar->GetBestSize().GetHeight()) << "the status bar is squeezed";
+        const wxRect gauge = bar->progressGauge->GetScreenRect();
+        EXPECT_TRUE(barRect.Contains(gauge));
+        EXPECT_GE(shown.GetRight() - gauge.GetRight(), RightMargin) << "the gauge is at the right edge";
+        wxRect textField;
+        ASSERT_TRUE(bar->GetFieldRect(0, textField));
+        for (const wxString& text : {Greeting("ann"), RunSummary(12345, 6789, 123, "2026-03-01 09:30:00")}) {
+            const wxSize needs = bar->GetTextExtent(text);
+            EXPECT_LE(needs.GetWidth() + 2 * RightMargin, textField.width) << "cuts off " << text.utf8_string();
+            EXPECT_LE(needs.GetHeight(), textField.height) << "cuts off " << text.utf8_string();
+        }
+        CloseWindow();
+    }
 }
 
 TEST_F(WindowLayoutTest, LabelsFollowTheInterfaceLanguage)

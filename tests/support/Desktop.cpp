@@ -164,7 +164,7 @@ ClientState Desktop::StateOf(const wxString& title) const
     return IsOnScreen(m_display, w) ? ClientState::Normal : ClientState::Absent;
 }
 
-wxRect Desktop::FrameRect(unsigned long window) const
+wxRect Desktop::ContentRect(unsigned long window) const
 {
     Display* d = m_display;
     IgnoreXErrors guard(d);
@@ -174,10 +174,19 @@ wxRect Desktop::FrameRect(unsigned long window) const
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-    std::vector<unsigned long> extents = LongsProperty(d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    return wxRect(x, y, attributes.width, attributes.height);
+}
+
+wxRect Desktop::FrameRect(unsigned long window) const
+{
+    const wxRect content = ContentRect(window);
+    if (content.IsEmpty())
+        return content;
+    IgnoreXErrors guard(m_display);
+    std::vector<unsigned long> extents = LongsProperty(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     extents.resize(4, 0);  // left, right, top, bottom
-    return wxRect(x - int(extents[0]), y - int(extents[2]), attributes.width + int(extents[0] + extents[1]),
-                  attributes.height + int(extents[2] + extents[3]));
+    return wxRect(content.x - int(extents[0]), content.y - int(extents[2]), content.width + int(extents[0] + extents[1]),
+                  content.height + int(extents[2] + extents[3]));
 }
 
 void Desktop::RequestClose(unsigned long window) const

@@ -1,6 +1,5 @@
 #include "RecordingTrayIcon.h"
 
-#include "app/Globals.h"
 #include "resources/Icons.h"
 #include "ui/MainFrame.h"
 
@@ -35,7 +34,7 @@ TrayPicture PictureOf(const wxBitmapBundle& icon)
 
 bool RecordingTrayIcon::SetIcon(const wxBitmapBundle& icon, const wxString& tooltip)
 {
-    updates.push_back({PictureOf(icon), tooltip, g_mainFrame && g_mainFrame->IsShown()});
+    updates.push_back({PictureOf(icon), tooltip, window && window->IsShown()});
     if (onUpdate)
         onUpdate(updates.back());
     return TrayIcon::SetIcon(icon, tooltip);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class MainFrame;
+
 struct TrayUpdate {
     TrayPicture picture;
     wxString tooltip;
@@ -23,6 +25,7 @@ public:
     // The updates whose tooltip is `tooltip`.
     std::vector<TrayUpdate> WithTooltip(const wxString& tooltip) const;
 
+    MainFrame* window = nullptr;  // the main window it belongs to
     std::vector<TrayUpdate> updates;
     // Called at each update, for a test to look at the window at that moment.
     std::function<void(const TrayUpdate&)> onUpdate;

@@ -17,10 +17,20 @@ void RunFixture::SetUp()
     withTray = true;
 }
 
+void RunFixture::TearDown()
+{
+    gate.Release();  // a test that failed while a run was held
+    if (frame && !WindowGone())
+        WaitForRunEnd();
+    WindowFixture::TearDown();
+}
+
 void RunFixture::OpenWith(const IniText& ini)
 {
     WriteSettings(ini.Text());
     OpenWindow();
+    gate.Clear();
+    frame->SetReportTap(&gate);
 }
 
 wxString RunFixture::StoredStatus(const std::string& source, const std::string& task) const
@@ -51,21 +61,33 @@ void RunFixture::PressBackupNow()
     })) << "the run never ended";
 }
 
-void RunFixture::DuringRun(const std::function<void()>& action, const std::function<void()>& run)
+void RunFixture::RunToEnd(RunTrigger trigger)
 {
-    // Shared, since a run that dispatched nothing leaves the call queued past this scope.
-    auto acted = std::make_shared<bool>(false);
-    MainFrame* window = frame;
-    wxTheApp->CallAfter([acted, action, window] {
-        if (*acted)
-            return;
-        *acted = true;
-        EXPECT_TRUE(window->IsRunning()) << "the action came outside the run";
-        action();
-    });
+    frame->RunBackup(trigger);
+    WaitForRunEnd();
+}
+
+void RunFixture::WaitForRunEnd()
+{
+    EXPECT_TRUE(WaitUntil([this] { return WindowGone() || !frame->IsRunning(); })) << "the run never ended";
+}
+
+void RunFixture::DuringRun(const std::function<void()>& action, const std::function<void()>& run,
+                           const RunGate::When& when)
+{
+    gate.HoldAt(when ? when : [](const engine::Progress&) { return true; });
     run();
-    EXPECT_TRUE(*acted) << "the run dispatched no events";
-    *acted = true;
+    const bool held = gate.WaitUntilHeld();
+    EXPECT_TRUE(held) << "the run reported nothing";
+    if (held) {
+        EXPECT_TRUE(frame->IsRunning()) << "the action came outside the run";
+        frame->FollowRun();  // the window shows where the run stands
+        action();
+        if (!WindowGone())
+            frame->FollowRun();
+    }
+    gate.Release();
+    WaitForRunEnd();
 }
 
 void RunFixture::Tick()

@@ -4,7 +4,10 @@
 
 #include "IniText.h"
 #include "RecordingTrayIcon.h"
+#include "RunGate.h"
 #include "WindowFixture.h"
+
+#include "runs/RunTrigger.h"
 
 #include <functional>
 #include <string>
@@ -12,8 +15,9 @@
 class RunFixture : public WindowFixture {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
-    // Writes `ini` and opens the window over it.
+    // Writes `ini` and opens the window over it, with `gate` seeing its runs.
     void OpenWith(const IniText& ini);
     // A folder below the scratch folder (not created).
     wxString Folder(const std::string& name) const { return scratch / wxString::FromUTF8(name); }
@@ -28,10 +32,19 @@ protected:
 
     // Presses Backup Now with the mouse and waits until the run it starts has ended.
     void PressBackupNow();
-    // Runs `action` at the first event dispatch of the next run, which `run` then starts.
-    void DuringRun(const std::function<void()>& action, const std::function<void()>& run);
+    // Starts a run for `trigger` and waits until it has ended.
+    void RunToEnd(RunTrigger trigger);
+    // Waits until the run in progress has ended (or the window is gone).
+    void WaitForRunEnd();
+    // Starts a run with `run`, holds it at its first report (or the first for which `when` is
+    // true), lets the window show that report, runs `action` there and lets the run go on to
+    // its end.
+    void DuringRun(const std::function<void()>& action, const std::function<void()>& run,
+                   const RunGate::When& when = RunGate::When());
     // Sends the status bar the minute timer's tick, as the timer itself does.
     void Tick();
     // How often the tray showed `text` as its tooltip.
     int TimesShown(const wxString& text) const;
+
+    RunGate gate;
 };

@@ -1,7 +1,6 @@
 #include "WindowFixture.h"
 
 #include "RecordingTrayIcon.h"
-#include "app/Globals.h"
 #include "app/RestoreSelection.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
@@ -16,8 +15,6 @@
 void WindowFixture::SetUp()
 {
     settings = std::make_unique<ScopedSettings>(scratch.Path());
-    g_elapsedMinutes = 0;
-    g_exitRunDone = false;
 }
 
 void WindowFixture::TearDown()
@@ -39,9 +36,10 @@ void WindowFixture::OpenWindow(int language)
 {
     SetUiLanguage(language < 0 ? int(wxLANGUAGE_ENGLISH) : language);
     frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
-    g_mainFrame = frame;
     if (withTray) {
         tray = new RecordingTrayIcon;
+        tray->window = frame;
+        tray->SetWindow(frame);
         frame->SetTrayIcon(tray);
     }
     RestoreSelection(*frame);
@@ -61,7 +59,6 @@ void WindowFixture::CloseWindow()
     }
     WaitUntil([this] { return WindowGone(); });
     frame = nullptr;
-    g_mainFrame = nullptr;
     if (tray) {
         tray->RemoveIcon();
         delete tray;

@@ -4,6 +4,8 @@
 
 #include "engine/ClearBackupFolder.h"
 #include "engine/ExclusionMasks.h"
+#include "engine/PathText.h"
+#include "engine/TaskScope.h"
 #include "settings/SettingsKeys.h"
 #include "text/Texts.h"
 
@@ -35,11 +37,12 @@ TEST_P(ClearCutoff, RemovesOnlyFilesStrictlyBeforeTheCutoff)
     SetMTime(Dest("kept.txt"), cutoff - Day);
     WriteFile(Dest("orphan.txt"), "o");
     SetMTime(Dest("orphan.txt"), cutoff + GetParam().offset);
-    RebuildExclusionList(defaults::ExcludeText);
     ListSourceFolder(Src(), listing);
     RunCounters counters;
+    engine::TaskScope scope(observer, cancel, 0, 0, false);
 
-    EXPECT_FALSE(ClearBackupFolder(view, Src(), Dest(), listing, counters, cutoff));
+    EXPECT_FALSE(ClearBackupFolder(scope, PathToBytes(Src()), PathToBytes(Dest()), listing,
+                                   ExclusionMasks(defaults::ExcludeText), counters, cutoff));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));
@@ -216,8 +219,10 @@ TEST_F(Clearing, CancelDuringFilesSkipsSubfolders)
     WriteFile(Dest("gone/x.txt"), "x");
     MakeOld(Dest("gone/x.txt"));
     MakeFolder(Dest("empty"));
-    // One check for the copy step of a.txt, one for the first backup file.
-    view.releaseAfterChecks = 2;
+    // Cancelled while the first backup file is reported: the second is not looked at.
+    observer.cancelWhen = [](const engine::Progress& p) {
+        return p.phase == engine::Phase::ClearingFiles && p.item == 0;
+    };
     EXPECT_TRUE(RunTask());
     EXPECT_TRUE(PathExists(Dest("empty")));
     EXPECT_TRUE(PathExists(Dest("gone/x.txt")));

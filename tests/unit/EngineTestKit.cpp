@@ -1,9 +1,8 @@
 #include "EngineTestKit.h"
 
-#include "engine/ExclusionMasks.h"
-#include "engine/MirrorTask.h"
-
-#include <wx/config.h>
+#include "engine/PathText.h"
+#include "engine/SourceRun.h"
+#include "runs/ProgressModel.h"
 
 #include <cstdio>
 #include <ctime>
@@ -18,10 +17,27 @@
 
 namespace fs = std::filesystem;
 
-bool FakeRunView::IsRunPressed() const
+void RecordingObserver::OnProgress(const engine::Progress& p)
 {
-    ++checks;
-    return releaseAfterChecks < 0 || checks <= releaseAfterChecks;
+    progress.push_back(p);
+    if (cancelWhen && cancel && cancelWhen(p))
+        cancel->Request();
+}
+
+ShownProgress ShownOf(const engine::RunJob& job, const RecordingObserver& observer)
+{
+    ShownProgress picture;
+    ProgressModel model(job);
+    for (const engine::Progress& p : observer.progress) {
+        if (model.Apply(p))
+            picture.shown.push_back(model.Text());
+        picture.gaugeRange = model.GaugeRange();
+        picture.gaugeValue = model.GaugeValue();
+    }
+    if (!observer.results.empty())
+        model.TaskFinished();
+    picture.busyDepth = model.Busy() ? 1 : 0;
+    return picture;
 }
 
 TaskOptions ClearingNow()
@@ -34,14 +50,10 @@ TaskOptions ClearingNow()
 
 EngineTest::EngineTest()
 {
-    records.Sources().Append("g0");
     sourcePath = Src();
+    backupPath = Dest();
     fs::create_directories(fs::path(Src().utf8_string()));
-}
-
-EngineTest::~EngineTest()
-{
-    activeExclusionList.clear();
+    observer.cancel = &cancel;
 }
 
 wxString EngineTest::Src(const wxString& relative) const
@@ -54,44 +66,61 @@ wxString EngineTest::Dest(const wxString& relative) const
     return relative.empty() ? scratch / "dest" : scratch / ("dest/" + relative);
 }
 
-void EngineTest::SetTask(const TaskOptions& options, const wxString& backupPath, const wxString& source)
+void EngineTest::SetTask(const TaskOptions& options, const wxString& backup, const wxString& source)
 {
     task = options;
     if (!source.empty())
         sourcePath = source;
-    wxConfigBase* config = wxConfigBase::Get();
-    config->Write("/workingfolders/g0/path", sourcePath);
-    config->Write("/workingfolders/g0/backupfolders/b0/path", backupPath.empty() ? Dest() : backupPath);
-    records.AccessClear(0, 0, false, true, options.clear);
-    records.AccessClearDays(0, 0, false, true, options.clearDays);
-    records.AccessIgnoreFileTime(0, 0, false, true, options.ignoreFileTime);
-    records.AccessExclude(0, 0, false, true, options.exclude);
-    records.AccessExcludeText(0, 0, false, true, options.excludeText);
+    backupPath = backup.empty() ? Dest() : backup;
 }
 
-bool EngineTest::RunTask()
+bool EngineTest::RunTask(bool listAgain)
 {
-    if (!wxConfigBase::Get()->HasGroup("/workingfolders/g0/backupfolders/b0"))
-        SetTask(task);
-    // As the run driver does: the text read rebuilds the active masks.
-    records.AccessExcludeText(0, 0, false, false, wxString());
-    listedCount = ListSourceFolder(sourcePath, listing);
-    return MirrorTask(view, 0, 0, sourcePath, listing, listedCount, task.exclude);
+    engine::TaskSpec spec;
+    spec.backupPath = PathToBytes(backupPath);
+    spec.exclude = task.exclude;
+    spec.masks = PathToBytes(task.excludeText);
+    spec.clear = task.clear;
+    spec.clearDays = task.clearDays;
+    spec.ignoreFileTime = task.ignoreFileTime;
+    spec.quiet = task.quiet;
+    engine::SourceSpec source;
+    source.sourcePath = PathToBytes(sourcePath);
+    source.tasks.push_back(spec);
+    job.sources = {source};
+    observer.progress.clear();
+    observer.results.clear();
+    if (listAgain)
+        listing.Clear();
+    const size_t before = listing.Size();
+    engine::RunReport report;
+    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report);
+    view = ShownOf(job, observer);
+    listedCount = listAgain ? 0 : before;
+    for (const engine::Progress& p : observer.progress) {
+        if (p.phase == engine::Phase::Copying) {
+            listedCount = p.count;
+            break;
+        }
+    }
+    const engine::TaskResult* result = LastResult();
+    return result && result->cancelled;
 }
 
-wxString EngineTest::StoredSummary()
+const engine::TaskResult* EngineTest::LastResult() const
 {
-    return records.StatusText(0, 0, false, false, "none");
+    return observer.results.empty() ? nullptr : &observer.results.back();
 }
 
-RunCounters EngineTest::StoredCounts()
+RunCounters EngineTest::StoredCounts() const
 {
-    RunCounters counts;
-    counts.copied = counts.deleted = counts.errors = -1;
-    const wxString summary = StoredSummary();
-    std::sscanf(summary.utf8_str(), "%d copied, %d deleted, %d errors.", &counts.copied, &counts.deleted,
-                &counts.errors);
-    return counts;
+    const engine::TaskResult* result = LastResult();
+    if (!result || result->skipped || result->listedNothing) {
+        RunCounters none;
+        none.copied = none.deleted = none.errors = -1;
+        return none;
+    }
+    return result->counters;
 }
 
 std::int64_t MTime(const wxString& path)

@@ -1,14 +1,13 @@
-// Shared pieces of the engine tests: a RunView without a window, a one-task settings store
-// over scratch folders, and helpers for file times, trees and unprivileged runs.
+// Shared pieces of the engine tests: a recording observer, one task over scratch folders built
+// directly as a job (no settings store, no window), and helpers for file times, trees and
+// unprivileged runs.
 #pragma once
 
-#include "support/FakeFolderView.h"
 #include "support/TestSupport.h"
 
+#include "engine/Engine.h"
 #include "engine/RunCounters.h"
-#include "engine/RunView.h"
 #include "engine/SourceListing.h"
-#include "settings/FolderRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +15,37 @@
 #include <string>
 #include <vector>
 
-// A RunView that records what a run shows and can release the toggle after a number of checks.
-class FakeRunView : public RunView {
+// Records what a run reports; can cancel the run at a chosen report.
+class RecordingObserver : public engine::RunObserver {
 public:
-    explicit FakeRunView(FolderRecords& records) : m_records(records) {}
+    void OnProgress(const engine::Progress& p) override;
+    void OnError(const engine::EngineError& e) override { errors.push_back(e); }
+    void OnTaskFinished(const engine::TaskResult& r) override { results.push_back(r); }
 
-    FolderRecords& Records() override { return m_records; }
-    bool IsRunPressed() const override;
-    void DispatchEvents() override { ++dispatches; }
-    void ShowProgress(const wxString& text) override { shown.push_back(text); }
-    void SetGaugeRange(int range) override { gaugeRange = range; }
-    void SetGaugeValue(int value) override { gaugeValue = value; }
-    int GetGaugeRange() const override { return gaugeRange; }
-    void BeginBusy() override { ++busyDepth; }
-    void EndBusy() override { --busyDepth; }
+    // Asked at every report; true requests a cancel of `cancel`.
+    std::function<bool(const engine::Progress&)> cancelWhen;
+    engine::CancelToken* cancel = nullptr;
 
-    long releaseAfterChecks = -1;  // -1: never released
-    mutable long checks = 0;
-    int dispatches = 0;
+    std::vector<engine::Progress> progress;
+    std::vector<engine::EngineError> errors;
+    std::vector<engine::TaskResult> results;
+};
+
+// What a window would have shown of the recorded reports (see ProgressModel).
+struct ShownProgress {
+    std::vector<wxString> shown;  // status texts, in order
     int gaugeRange = -99;
     int gaugeValue = -99;
-    int busyDepth = 0;
-    std::vector<wxString> shown;
-
-private:
-    FolderRecords& m_records;
+    int busyDepth = 0;  // 1 while a listing would still show the busy cursor
 };
+ShownProgress ShownOf(const engine::RunJob& job, const RecordingObserver& observer);
 
 struct TaskOptions {
     bool clear = false;
     long clearDays = 30;
     bool ignoreFileTime = false;
     bool exclude = true;
+    bool quiet = false;
     wxString excludeText = "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
 };
 
@@ -55,34 +53,36 @@ struct TaskOptions {
 // task's start goes.
 TaskOptions ClearingNow();
 
-// A scratch folder holding the settings file, a source folder "src" and a backup folder
-// "dest", with one task (source 0, backup 0) between them.
+// A scratch folder holding a source folder "src" and a backup folder "dest", with one task
+// (source 0, backup 0) between them.
 class EngineTest : public ::testing::Test {
-protected:
+public:  // the cases of table tests set up and look at the fixture from outside
     EngineTest();
-    ~EngineTest() override;
 
     wxString Src(const wxString& relative = wxString()) const;
     wxString Dest(const wxString& relative = wxString()) const;
 
-    // Stores the task with `backupPath` (default: Dest()) and its options.
+    // Sets the task with `backupPath` (default: Dest()) and its options.
     void SetTask(const TaskOptions& options, const wxString& backupPath = wxString(),
                  const wxString& sourcePath = wxString());
-    // Lists the source and runs the task as the run driver would; returns the cancelled flag.
-    bool RunTask();
-    // The counts parsed back from the stored English summary.
-    RunCounters StoredCounts();
-    wxString StoredSummary();
+    // Runs the task through the engine, listing the source afresh (or, with `listAgain`
+    // false, on `listing` as it stands); returns whether the task was cancelled. Fills
+    // `listedCount` (the count its copy phase showed) and `view`.
+    bool RunTask(bool listAgain = true);
+    // The counts of the last task run; -1 each when it did nothing.
+    RunCounters StoredCounts() const;
+    const engine::TaskResult* LastResult() const;
 
     ScratchDir scratch;
-    ScopedSettings settings{scratch.Path()};
-    FakeFolderView folderView;
-    FolderRecords records{folderView};
-    FakeRunView view{records};
     TaskOptions task;
     wxString sourcePath;
+    wxString backupPath;
     SourceListing listing;
     size_t listedCount = 0;
+    engine::RunJob job;
+    engine::CancelToken cancel;
+    RecordingObserver observer;
+    ShownProgress view;
 };
 
 // File times in whole seconds since the epoch.

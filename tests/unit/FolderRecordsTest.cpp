@@ -50,7 +50,6 @@ protected:
         settings = std::make_unique<ScopedSettings>(scratch.Path());
         records.Sources().Load();
         ForgetShown();
-        activeExclusionList.clear();
     }
     void TearDown() override { SetUiLanguage(wxLANGUAGE_ENGLISH); }
     // A fresh window stand-in.
@@ -342,27 +341,26 @@ TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
     EXPECT_EQ(alone.SourceGroupPath(3), "");
 }
 
-TEST_F(FolderRecordsTest, ReadingAnExclusionTextRebuildsTheActiveMasks)
+TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
 {
     wxConfigBase::Get()->Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
                                "*.TMP;;*\\Cache\\*, ~*|");
-    records.AccessExcludeText(1, 0, false, false, DefaultMasks);
-    const wxArrayString masks = activeExclusionList;
-    ASSERT_EQ(masks.size(), 3u);
-    EXPECT_EQ(masks[0], "*.tmp");
-    EXPECT_EQ(masks[1], "*/cache/*");
-    EXPECT_EQ(masks[2], " ~*");
+    const ExclusionMasks masks(records.AccessExcludeText(1, 0, false, false, DefaultMasks));
+    ASSERT_EQ(masks.Masks().size(), 3u);
+    EXPECT_EQ(masks.Masks()[0], "*.tmp");
+    EXPECT_EQ(masks.Masks()[1], "*/cache/*");
+    EXPECT_EQ(masks.Masks()[2], " ~*");
 
-    // reads without a key and writes leave the list alone
-    records.AccessExcludeText(3, 0, true, false, DefaultMasks);
-    records.AccessExcludeText(1, 0, false, true, "*.iso");
-    EXPECT_EQ(activeExclusionList, masks);
+    // a read without a key gives the default; a write leaves the stored text of others alone
+    EXPECT_EQ(records.AccessExcludeText(3, 0, true, false, DefaultMasks), DefaultMasks);
+    records.AccessExcludeText(1, 1, false, true, "*.iso");
+    EXPECT_EQ(ExclusionMasks(records.AccessExcludeText(1, 0, false, false, DefaultMasks)).Masks(), masks.Masks());
 
     // a task without a text of its own gets the default masks
-    records.AccessExcludeText(0, 0, false, false, DefaultMasks);
-    ASSERT_EQ(activeExclusionList.size(), 9u);
-    EXPECT_EQ(activeExclusionList[0], "*/~*");
-    EXPECT_EQ(activeExclusionList[6], "*/folder settings/*");
+    const ExclusionMasks defaults(records.AccessExcludeText(0, 0, false, false, DefaultMasks));
+    ASSERT_EQ(defaults.Masks().size(), 9u);
+    EXPECT_EQ(defaults.Masks()[0], "*/~*");
+    EXPECT_EQ(defaults.Masks()[6], "*/folder settings/*");
 }
 
 TEST_F(FolderRecordsTest, StatusTextDefaultsToTheGreeting)

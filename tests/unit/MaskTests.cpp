@@ -10,7 +10,10 @@ namespace {
 
 class MaskTest : public ::testing::Test {
 protected:
-    ~MaskTest() override { activeExclusionList.clear(); }
+    void Use(const wxString& text) { masks = ExclusionMasks(text); }
+    bool IsExcluded(const wxString& path) const { return masks.Excludes(path); }
+
+    ExclusionMasks masks;
 };
 
 struct MaskCase {
@@ -22,7 +25,7 @@ class DefaultMasks : public MaskTest, public ::testing::WithParamInterface<MaskC
 
 TEST_P(DefaultMasks, MatchWholePathWithoutCase)
 {
-    RebuildExclusionList(defaults::ExcludeText);
+    Use(defaults::ExcludeText);
     EXPECT_EQ(GetParam().excluded, IsExcluded(GetParam().path)) << GetParam().path;
 }
 
@@ -40,32 +43,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MaskTest, SourceBelowTempFolderExcludesEverything)
 {
-    RebuildExclusionList(defaults::ExcludeText);
+    Use(defaults::ExcludeText);
     EXPECT_TRUE(IsExcluded("/home/ann/Temp/src/report.txt"));
     EXPECT_TRUE(IsExcluded("/tmp/src/report.txt"));
 }
 
 TEST_F(MaskTest, SpaceAfterSeparatorBelongsToTheMask)
 {
-    RebuildExclusionList("*.txt; *.bak");
-    ASSERT_EQ(2u, activeExclusionList.size());
-    EXPECT_EQ(" *.bak", activeExclusionList[1]);
+    Use("*.txt; *.bak");
+    ASSERT_EQ(2u, masks.Masks().size());
+    EXPECT_EQ(" *.bak", masks.Masks()[1]);
     EXPECT_TRUE(IsExcluded("/data/a.txt"));
     EXPECT_FALSE(IsExcluded("/data/a.bak"));
 }
 
 TEST_F(MaskTest, SeparatorsInARowGiveNoEmptyMasks)
 {
-    RebuildExclusionList(";*.a;|,*.B,");
-    ASSERT_EQ(2u, activeExclusionList.size());
-    EXPECT_EQ("*.a", activeExclusionList[0]);
-    EXPECT_EQ("*.b", activeExclusionList[1]);
+    Use(";*.a;|,*.B,");
+    ASSERT_EQ(2u, masks.Masks().size());
+    EXPECT_EQ("*.a", masks.Masks()[0]);
+    EXPECT_EQ("*.b", masks.Masks()[1]);
     EXPECT_TRUE(IsExcluded("/x/y.B"));
 }
 
 TEST_F(MaskTest, SingleStarExcludesEverything)
 {
-    RebuildExclusionList("*");
+    Use("*");
     EXPECT_TRUE(IsExcluded("/a"));
     EXPECT_TRUE(IsExcluded("/data/deep/er/file.txt"));
 }
@@ -73,22 +76,22 @@ TEST_F(MaskTest, SingleStarExcludesEverything)
 TEST_F(MaskTest, EmptyOrSeparatorOnlyTextExcludesNothing)
 {
     for (const char* text : {"", ";;|,"}) {
-        RebuildExclusionList(text);
-        EXPECT_TRUE(activeExclusionList.empty()) << text;
+        Use(text);
+        EXPECT_TRUE(masks.Empty()) << text;
         EXPECT_FALSE(IsExcluded("/data/a.tmp")) << text;
     }
 }
 
 TEST_F(MaskTest, MaskWithoutLeadingStarMatchesOnlyTheWholePath)
 {
-    RebuildExclusionList(".tmp");
+    Use(".tmp");
     EXPECT_FALSE(IsExcluded("/data/a.tmp"));
     EXPECT_TRUE(IsExcluded(".TMP"));
 }
 
 TEST_F(MaskTest, QuestionMarkIsOneCharacter)
 {
-    RebuildExclusionList("*/a?.txt");
+    Use("*/a?.txt");
     EXPECT_TRUE(IsExcluded("/d/ab.txt"));
     EXPECT_FALSE(IsExcluded("/d/a.txt"));
     EXPECT_FALSE(IsExcluded("/d/abc.txt"));
@@ -96,7 +99,7 @@ TEST_F(MaskTest, QuestionMarkIsOneCharacter)
 
 TEST_F(MaskTest, BackslashAndSlashBothSeparateFolders)
 {
-    RebuildExclusionList("*\\cache\\*,*/logs/*");
+    Use("*\\cache\\*,*/logs/*");
     EXPECT_TRUE(IsExcluded("/home/ann/Cache/x"));
     EXPECT_TRUE(IsExcluded("/home/ann/logs/y"));
     EXPECT_FALSE(IsExcluded("/home/ann/cachet/x"));
@@ -119,8 +122,8 @@ TEST_F(MaskTest, ExclusionTestAgreesWithIsExcluded)
                                  "/d/\xE6\x96\x87.txt",  "/d/raw\xFF.bak",       "/a/b",
                                  "/data/BACKUP/x.txt",   "/data/Thumbs.DB",      "a"};
     for (const char* text : maskTexts) {
-        RebuildExclusionList(wxString::FromUTF8(text));
-        ExclusionTest test;
+        Use(wxString::FromUTF8(text));
+        ExclusionTest test(masks);
         for (const char* path : paths) {
             const wxString wide = PathFromBytes(path);
             EXPECT_EQ(IsExcluded(wide), test.Excludes(path)) << text << " on " << path;

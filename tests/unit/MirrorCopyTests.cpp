@@ -2,12 +2,9 @@
 // and stored.
 #include "EngineTestKit.h"
 
-#include "engine/MirrorTask.h"
 #include "engine/PathText.h"
-#include "engine/ProgressStep.h"
-#include "text/Language.h"
-
-#include <wx/intl.h>
+#include "engine/TaskScope.h"
+#include "text/Texts.h"
 
 #include <clocale>
 #include <cstdio>
@@ -36,16 +33,6 @@ std::string ReadBytes(const std::string& path)
         close(fd);
     content.resize(size_t(std::max<ssize_t>(got, 0)));
     return content;
-}
-
-// `text` is `counts` followed by a local date and time as "YYYY-MM-DD HH:MM:SS".
-bool IsSummary(const std::string& text, const std::string& counts)
-{
-    if (text.compare(0, counts.size(), counts) != 0 || text.size() != counts.size() + 19)
-        return false;
-    int y, mo, d, h, mi, s, used = 0;
-    return std::sscanf(text.c_str() + counts.size(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 &&
-           used == 19;
 }
 
 enum class BackupCopy { Missing, Older, Newer, SameTime, ReadOnlyOlder };
@@ -160,23 +147,14 @@ TEST_F(MirrorCopy, BackupFolderEqualToSourceDoesNothing)
     // Equal up to letter case, and the same folder under another spelling.
     for (const wxString& backup : {Src().Upper(), Src() + "/"}) {
         SetTask(TaskOptions(), backup);
-        records.StatusText(0, 0, false, true, "before");
         EXPECT_FALSE(RunTask()) << backup;
-        EXPECT_EQ("before", StoredSummary()) << backup;
-        EXPECT_TRUE(view.shown.empty()) << backup;
+        ASSERT_NE(nullptr, LastResult()) << backup;
+        EXPECT_TRUE(LastResult()->skipped) << backup;  // no summary to store
+        // Only the listing of the source was shown, nothing of a copy.
+        EXPECT_EQ(std::vector<wxString>({PreparingSourceMessage(Src())}), view.shown) << backup;
     }
     EXPECT_FALSE(PathExists(Src().Upper()));
     EXPECT_EQ(std::vector<std::string>({"a.txt"}), TreeOf(Src()));
-}
-
-TEST_F(MirrorCopy, DisabledTaskDoesNothing)
-{
-    WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
-    records.AccessBackupDisabled(0, 0, false, true, true);
-    EXPECT_FALSE(RunTask());
-    EXPECT_FALSE(PathExists(Dest()));
-    EXPECT_EQ("none", StoredSummary());
 }
 
 TEST_F(MirrorCopy, MissingBackupFolderIsCreatedWithItsParents)
@@ -187,37 +165,21 @@ TEST_F(MirrorCopy, MissingBackupFolderIsCreatedWithItsParents)
     EXPECT_EQ("a", ReadFile(scratch / "x/y/dest/a.txt"));
 }
 
-TEST_F(MirrorCopy, SummaryIsStoredAndTheSelectedTaskShown)
+TEST_F(MirrorCopy, BackupFolderThatCannotBeMadeIsReportedWithTheTasksSwitch)
 {
     WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
-    RunTask();
-    const wxString summary = StoredSummary();
-    EXPECT_TRUE(IsSummary(summary.utf8_string(), "1 copied, 0 deleted, 0 errors.")) << summary;
-    EXPECT_EQ(summary, folderView.status);
-}
-
-TEST_F(MirrorCopy, SummaryInChinese)
-{
-    WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
-    const int previous = UiLanguage();
-    SetUiLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    RunTask();
-    SetUiLanguage(previous);
-    const std::string summary = StoredSummary().utf8_string();
-    EXPECT_TRUE(IsSummary(summary, "\xE5\xA4\x8D\xE5\x88\xB6" "1 \xE5\x88\xA0\xE9\x99\xA4" "0 \xE5\x87\xBA\xE9\x94\x99" "0 "))
-        << summary;
-}
-
-TEST_F(MirrorCopy, OnlyTheSelectedTaskIsShown)
-{
-    WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
-    records.AccessSelectedSource(true, 3);  // another task is selected
-    folderView.status = "untouched";
-    RunTask();
-    EXPECT_NE(StoredSummary(), folderView.status);
+    WriteFile(scratch / "file", "not a folder");
+    for (const bool quiet : {true, false}) {
+        SetTask(TaskOptions(), scratch / "file/dest");
+        task.quiet = quiet;
+        observer.errors.clear();
+        RunTask();
+        ASSERT_FALSE(observer.errors.empty()) << quiet;
+        EXPECT_EQ(engine::ErrorKind::FolderNotCreated, observer.errors.front().kind);
+        EXPECT_EQ(PathToBytes(scratch / "file"), observer.errors.front().path);  // a file is in the way
+        EXPECT_EQ(quiet, observer.errors.front().quiet);
+        EXPECT_EQ(1, StoredCounts().errors) << quiet;  // the copy of a.txt
+    }
 }
 
 TEST_F(MirrorCopy, SingleFileShowsOneHundredPercent)
@@ -227,8 +189,7 @@ TEST_F(MirrorCopy, SingleFileShowsOneHundredPercent)
     RunTask();
     EXPECT_EQ(0, view.gaugeRange);
     EXPECT_EQ(0, view.gaugeValue);
-    ASSERT_FALSE(view.shown.empty());
-    EXPECT_EQ(Src() + "->" + Dest() + "(1) 100%", view.shown.front());
+    EXPECT_EQ((std::vector<wxString>{PreparingSourceMessage(Src()), Src() + "->" + Dest() + "(1) 100%"}), view.shown);
 }
 
 TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
@@ -238,7 +199,8 @@ TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
     WriteFile(Dest("orphan.txt"), "old");
     SetMTime(Dest("orphan.txt"), Now() - 90 * Day);
     SetTask(ClearingNow());
-    view.releaseAfterChecks = 2;
+    // Cancelled when the third file comes up: two are copied, the third is not begun.
+    observer.cancelWhen = [](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.item == 2; };
 
     EXPECT_TRUE(RunTask());
 
@@ -316,33 +278,38 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     EXPECT_EQ(std::vector<std::string>({"keep.txt"}), TreeOf(Dest()));
 }
 
-TEST(ProgressStepTest, ShowsEachWholePercentOnce)
+TEST(LoopProgressTest, ReportsEachWholePercentOnce)
 {
-    FakeFolderView folders;
-    FolderRecords records(folders);
-    FakeRunView view(records);
-    ProgressState state("T");
+    RecordingObserver observer;
+    engine::CancelToken cancel;
+    engine::TaskScope scope(observer, cancel, 2, 3, false);
+    engine::LoopProgress progress(scope, engine::Phase::Copying, 1000);
     for (size_t i = 0; i < 1000; ++i)
-        ASSERT_TRUE(ProgressStep(view, i, 1000, state));
-    EXPECT_EQ(101u, view.shown.size());
-    EXPECT_EQ("T 0%", view.shown.front());
-    EXPECT_EQ("T 100%", view.shown.back());
-    EXPECT_EQ(999, view.gaugeValue);
-    // Events are dispatched on a clock, not for every item; the first step always dispatches.
-    EXPECT_GE(view.dispatches, 1);
-    EXPECT_LT(view.dispatches, 1000);
+        ASSERT_TRUE(progress.Step(i, 1000));
+    progress.End();
+    ASSERT_EQ(102u, observer.progress.size());
+    EXPECT_EQ(0, observer.progress.front().percent);
+    EXPECT_EQ(2, observer.progress.front().source);
+    EXPECT_EQ(3, observer.progress.front().backup);
+    const engine::Progress& last = observer.progress[100];
+    EXPECT_EQ(100, last.percent);
+    EXPECT_EQ(999u, last.item);
+    EXPECT_FALSE(last.ended);
+    EXPECT_TRUE(observer.progress.back().ended);
+    EXPECT_EQ(100, observer.progress.back().percent);
 }
 
-TEST(ProgressStepTest, ReleasedToggleCancelsBeforeTheItem)
+TEST(LoopProgressTest, CancelStopsBeforeTheItem)
 {
-    FakeFolderView folders;
-    FolderRecords records(folders);
-    FakeRunView view(records);
-    view.releaseAfterChecks = 1;
-    ProgressState state("T");
-    EXPECT_TRUE(ProgressStep(view, 0, 3, state));
-    EXPECT_FALSE(ProgressStep(view, 1, 3, state));
-    EXPECT_EQ(std::vector<wxString>({"T 33%"}), view.shown);
+    RecordingObserver observer;
+    engine::CancelToken cancel;
+    engine::TaskScope scope(observer, cancel, 0, 0, false);
+    engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, 3);
+    EXPECT_TRUE(progress.Step(0, 3));
+    cancel.Request();
+    EXPECT_FALSE(progress.Step(1, 3));
+    ASSERT_EQ(1u, observer.progress.size());
+    EXPECT_EQ(33, observer.progress.front().percent);
 }
 
 TEST(PathMappingTest, RootWorksLikeAnyFolder)

@@ -1,10 +1,15 @@
-// Tasks that meet trouble: a full disk, special files, link cycles, links in the backup
-// folder, folders the run may not read, and a backup folder that contains its source.
+// Tasks that meet trouble, as one table run through the engine: a full disk, special files,
+// link cycles, links in the backup folder, folders the run may not read, a backup folder that
+// contains its source and a source that goes away. Each case compares the backup tree, the
+// counts, the listing the task kept and the errors it reported.
 #include "EngineTestKit.h"
 
-#include "engine/MirrorTask.h"
+#include "engine/PathText.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -35,185 +40,281 @@ private:
     bool m_mounted = false;
 };
 
-using MirrorFailure = EngineTest;
+// What a task run left behind, as the table compares it.
+struct Outcome {
+    RunCounters counts;
+    size_t listed = 0;
+    std::vector<std::string> unlisted;
+    std::vector<engine::ErrorKind> errors;
+};
 
-TEST_F(MirrorFailure, FullDiskCountsOneErrorAndKeepsTheOldCopy)
+// copied, deleted, errors
+std::vector<int> Counts(const RunCounters& c)
 {
-    SmallFileSystem disk(Dest(), "256k");
-    if (!disk.Mounted())
-        GTEST_SKIP() << "cannot mount a small file system here";
-    const std::int64_t oldTime = Now() - 9 * Day;
-    WriteFile(Dest("big.bin"), "old copy");
-    SetMTime(Dest("big.bin"), oldTime);
-    WriteFile(Src("big.bin"), std::string(1 << 20, 'x'));
-    WriteFile(Src("small.txt"), "fits");
-    SetTask(TaskOptions());
-
-    RunTask();
-
-    const RunCounters counts = StoredCounts();
-    EXPECT_EQ(1, counts.errors);
-    EXPECT_EQ(1, counts.copied);
-    EXPECT_EQ("old copy", ReadFile(Dest("big.bin")));
-    EXPECT_EQ(oldTime, MTime(Dest("big.bin")));
-    EXPECT_EQ(std::vector<std::string>({"big.bin", "small.txt"}), TreeOf(Dest()));  // no temporary file
+    return {c.copied, c.deleted, c.errors};
 }
 
-TEST_F(MirrorFailure, SpecialFilesAreNeverOpened)
+Outcome OutcomeOf(const EngineTest& t)
 {
-    ASSERT_EQ(0, mkfifo(Src("pipe").utf8_str(), 0644));
-    WriteFile(Src("a.txt"), "a");
-    WriteFile(Src("b.txt"), "b");
-    SetMTime(Src("b.txt"), Now() - Day);
-    fs::create_directories(fs::path(Dest().utf8_string()));
-    ASSERT_EQ(0, mkfifo(Dest("b.txt").utf8_str(), 0644));  // a FIFO where a copy belongs
-    SetTask(TaskOptions());
-
-    RunTask();
-
-    const RunCounters counts = StoredCounts();
-    EXPECT_EQ(2, counts.copied);
-    EXPECT_EQ(0, counts.errors);
-    EXPECT_EQ(3u, listedCount);
-    EXPECT_FALSE(listing.Contains("/pipe"));  // treated like an empty file
-    ASSERT_TRUE(fs::is_regular_file(fs::path(Dest("b.txt").utf8_string())));
-    EXPECT_EQ("b", ReadFile(Dest("b.txt")));
-    EXPECT_EQ(std::vector<std::string>({"a.txt", "b.txt"}), TreeOf(Dest()));
+    Outcome o;
+    o.counts = t.StoredCounts();
+    o.listed = t.listedCount;
+    o.unlisted = t.listing.Unlisted();
+    for (const engine::EngineError& e : t.observer.errors)
+        o.errors.push_back(e.kind);
+    return o;
 }
 
-TEST_F(MirrorFailure, LinkCyclesInTheSourceEnd)
+// The outcome in a line-based text, for a run in a child process.
+std::string Encode(const Outcome& o)
 {
-    WriteFile(Src("a/f.txt"), "f");
-    MakeLink("..", Src("a/up"));
-    MakeLink(".", Src("self"));
-    MakeLink("a", Src("b"));  // a second way into a: listed under both names
-    WriteFile(Src("target.txt"), "t");
-    MakeLink("target.txt", Src("link.txt"));
-    MakeLink("missing", Src("dangling"));
-    SetTask(TaskOptions());
-
-    RunTask();
-
-    EXPECT_EQ(4u, listedCount);
-    EXPECT_EQ(std::vector<std::string>({"a/", "a/f.txt", "b/", "b/f.txt", "link.txt", "target.txt"}), TreeOf(Dest()));
-    EXPECT_EQ("t", ReadFile(Dest("link.txt")));  // the link's file, as a regular copy
-    EXPECT_EQ(std::vector<std::string>({"/a/up", "/b/up", "/self"}), listing.Unlisted());
+    std::ostringstream out;
+    out << o.counts.copied << ' ' << o.counts.deleted << ' ' << o.counts.errors << ' ' << o.listed << ' '
+        << o.errors.size();
+    for (engine::ErrorKind k : o.errors)
+        out << ' ' << int(k);
+    out << '\n';
+    for (const std::string& u : o.unlisted)
+        out << u << '\n';
+    return out.str();
 }
 
-TEST_F(MirrorFailure, LinksInTheBackupFolderNeverReachOutside)
+Outcome Decode(const std::string& text)
 {
-    const wxString outside = scratch / "outside";
-    const std::int64_t outsideTime = Now() - 90 * Day;
-    WriteFile(outside + "/o.txt", "outside");
-    ASSERT_EQ(0, chmod((outside + "/o.txt").utf8_str(), 0444));
-    SetMTime(outside + "/o.txt", outsideTime);
-    WriteFile(Src("docs/d.txt"), "d");
-    WriteFile(Src("keep.txt"), "k");
-    MakeLink(outside, Dest("out"));
-    MakeLink(outside + "/o.txt", Dest("olink.txt"));
-    MakeLink(outside, Dest("docs"));  // where the source has a real folder
-    for (const char* link : {"out", "olink.txt", "docs"})
-        SetMTime(Dest(link), Now() - 90 * Day);
-    SetTask(ClearingNow());
-
-    RunTask();
-
-    EXPECT_EQ(std::vector<std::string>({"o.txt"}), TreeOf(outside));
-    EXPECT_EQ("outside", ReadFile(outside + "/o.txt"));
-    EXPECT_EQ(mode_t(0444), ModeOf(outside + "/o.txt"));
-    EXPECT_EQ(outsideTime, MTime(outside + "/o.txt"));
-    const RunCounters counts = StoredCounts();
-    EXPECT_EQ(1, counts.copied);   // keep.txt; docs/d.txt refused through the link
-    EXPECT_EQ(1, counts.errors);
-    EXPECT_EQ(3, counts.deleted);  // the three links themselves
-    EXPECT_EQ(std::vector<std::string>({"keep.txt"}), TreeOf(Dest()));
-
-    RunTask();  // with the link gone, the folder is made for real
-    EXPECT_EQ("d", ReadFile(Dest("docs/d.txt")));
+    Outcome o;
+    std::istringstream in(text);
+    size_t errors = 0;
+    in >> o.counts.copied >> o.counts.deleted >> o.counts.errors >> o.listed >> errors;
+    for (size_t i = 0; i < errors; ++i) {
+        int kind = 0;
+        in >> kind;
+        o.errors.push_back(engine::ErrorKind(kind));
+    }
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        o.unlisted.push_back(line);
+    return o;
 }
 
-// The source folder lies inside the backup folder: clearing would map each source file to a
-// path that does not exist, and copies of a subfolder named like the source would land on
-// source files.
-TEST_F(MirrorFailure, BackupFolderAboveItsSourceLeavesTheSourceAlone)
-{
-    const wxString backup = scratch / "b";
-    const wxString source = scratch / "b/src";
-    WriteFile(source + "/f.txt", "f");
-    WriteFile(source + "/sub/g.txt", "g");
-    WriteFile(source + "/x.txt", "source x");
-    WriteFile(source + "/src/x.txt", "nested x");
-    fs::create_directories(fs::path((source + "/emptydir").utf8_string()));
-    for (const char* f : {"/f.txt", "/sub/g.txt", "/x.txt", "/src/x.txt"})
-        SetMTime(source + f, Now() - 60 * Day);
-    const std::vector<std::string> sourceTree = TreeOf(source);
-    SetTask(ClearingNow(), backup, source);
+using Kinds = std::vector<engine::ErrorKind>;
+constexpr engine::ErrorKind CopyFailed = engine::ErrorKind::CopyFailed;
+constexpr engine::ErrorKind Unreadable = engine::ErrorKind::UnreadableFolder;
 
-    RunTask();
+struct FaultCase {
+    const char* name;
+    // Builds the fixture; an empty text when it can be built here, else why not.
+    std::function<std::string(EngineTest&)> prepare;
+    enum class Run { Normal, AsNobody, SourceGoneAfterListing } run;
+    RunCounters counts;
+    size_t listed;
+    std::vector<std::string> tree;  // of the backup folder (the case's own folder when it sets one)
+    std::vector<std::string> unlisted;
+    Kinds errors;
+    std::function<void(EngineTest&)> more;  // checks of the case's own
+};
 
-    EXPECT_EQ(sourceTree, TreeOf(source));
-    EXPECT_EQ("source x", ReadFile(source + "/x.txt"));
-    EXPECT_EQ("g", ReadFile(backup + "/sub/g.txt"));
-    const RunCounters counts = StoredCounts();
-    EXPECT_EQ(3, counts.copied);
-    EXPECT_EQ(1, counts.errors);  // /src/x.txt would have overwritten the source's x.txt
-    EXPECT_EQ(0, counts.deleted);
-}
+std::unique_ptr<SmallFileSystem> fullDisk;
 
-TEST_F(MirrorFailure, SourceGoneDuringTheTaskClearsNothing)
-{
-    WriteFile(Src("a.txt"), "a");
-    WriteFile(Dest("a.txt"), "copy");
-    WriteFile(Dest("b.txt"), "copy");
-    SetMTime(Dest("a.txt"), Now() - 60 * Day);
-    SetMTime(Dest("b.txt"), Now() - 60 * Day);
-    SetTask(ClearingNow());
-    records.AccessExcludeText(0, 0, false, false, wxString());
-    listedCount = ListSourceFolder(sourcePath, listing);
+const FaultCase faultCases[] = {
+    {"FullDiskCountsOneErrorAndKeepsTheOldCopy",
+     [](EngineTest& t) {
+         fullDisk = std::make_unique<SmallFileSystem>(t.Dest(), "256k");
+         if (!fullDisk->Mounted())
+             return std::string("cannot mount a small file system here");
+         WriteFile(t.Dest("big.bin"), "old copy");
+         SetMTime(t.Dest("big.bin"), Now() - 9 * Day);
+         WriteFile(t.Src("big.bin"), std::string(1 << 20, 'x'));
+         WriteFile(t.Src("small.txt"), "fits");
+         t.SetTask(TaskOptions());
+         return std::string();
+     },
+     FaultCase::Run::Normal, {1, 0, 1}, 2, {"big.bin", "small.txt"}, {}, {CopyFailed},  // no temporary file
+     [](EngineTest& t) {
+         EXPECT_EQ("old copy", ReadFile(t.Dest("big.bin")));
+         EXPECT_EQ(Now() - 9 * Day, MTime(t.Dest("big.bin")));
+         fullDisk.reset();
+     }},
+    {"SpecialFilesAreNeverOpened",
+     [](EngineTest& t) {
+         EXPECT_EQ(0, mkfifo(t.Src("pipe").utf8_str(), 0644));
+         WriteFile(t.Src("a.txt"), "a");
+         WriteFile(t.Src("b.txt"), "b");
+         SetMTime(t.Src("b.txt"), Now() - Day);
+         fs::create_directories(fs::path(t.Dest().utf8_string()));
+         EXPECT_EQ(0, mkfifo(t.Dest("b.txt").utf8_str(), 0644));  // a FIFO where a copy belongs
+         t.SetTask(TaskOptions());
+         return std::string();
+     },
+     FaultCase::Run::Normal, {2, 0, 0}, 3, {"a.txt", "b.txt"}, {}, {},
+     [](EngineTest& t) {
+         EXPECT_FALSE(t.listing.Contains("/pipe"));  // treated like an empty file
+         ASSERT_TRUE(fs::is_regular_file(fs::path(t.Dest("b.txt").utf8_string())));
+         EXPECT_EQ("b", ReadFile(t.Dest("b.txt")));
+     }},
+    {"LinkCyclesInTheSourceEnd",
+     [](EngineTest& t) {
+         WriteFile(t.Src("a/f.txt"), "f");
+         MakeLink("..", t.Src("a/up"));
+         MakeLink(".", t.Src("self"));
+         MakeLink("a", t.Src("b"));  // a second way into a: listed under both names
+         WriteFile(t.Src("target.txt"), "t");
+         MakeLink("target.txt", t.Src("link.txt"));
+         MakeLink("missing", t.Src("dangling"));
+         t.SetTask(TaskOptions());
+         return std::string();
+     },
+     FaultCase::Run::Normal, {4, 0, 0}, 4, {"a/", "a/f.txt", "b/", "b/f.txt", "link.txt", "target.txt"},
+     {"/a/up", "/b/up", "/self"}, {},
+     [](EngineTest& t) { EXPECT_EQ("t", ReadFile(t.Dest("link.txt"))); }},  // the link's file, as a regular copy
+    {"LinksInTheBackupFolderNeverReachOutside",
+     [](EngineTest& t) {
+         const wxString outside = t.scratch / "outside";
+         WriteFile(outside + "/o.txt", "outside");
+         EXPECT_EQ(0, chmod((outside + "/o.txt").utf8_str(), 0444));
+         SetMTime(outside + "/o.txt", Now() - 90 * Day);
+         WriteFile(t.Src("docs/d.txt"), "d");
+         WriteFile(t.Src("keep.txt"), "k");
+         MakeLink(outside, t.Dest("out"));
+         MakeLink(outside + "/o.txt", t.Dest("olink.txt"));
+         MakeLink(outside, t.Dest("docs"));  // where the source has a real folder
+         for (const char* link : {"out", "olink.txt", "docs"})
+             SetMTime(t.Dest(link), Now() - 90 * Day);
+         t.SetTask(ClearingNow());
+         return std::string();
+     },
+     // keep.txt copied; docs/d.txt refused through the link; the three links themselves deleted
+     FaultCase::Run::Normal, {1, 3, 1}, 2, {"keep.txt"}, {}, {CopyFailed},
+     [](EngineTest& t) {
+         const wxString outside = t.scratch / "outside";
+         EXPECT_EQ(std::vector<std::string>({"o.txt"}), TreeOf(outside));
+         EXPECT_EQ("outside", ReadFile(outside + "/o.txt"));
+         EXPECT_EQ(mode_t(0444), ModeOf(outside + "/o.txt"));
+         EXPECT_EQ(Now() - 90 * Day, MTime(outside + "/o.txt"));
+         t.RunTask();  // with the link gone, the folder is made for real
+         EXPECT_EQ("d", ReadFile(t.Dest("docs/d.txt")));
+     }},
+    // The source folder lies inside the backup folder: clearing would map each source file to
+    // a path that does not exist, and copies of a subfolder named like the source would land
+    // on source files.
+    {"BackupFolderAboveItsSourceLeavesTheSourceAlone",
+     [](EngineTest& t) {
+         const wxString source = t.scratch / "b/src";
+         WriteFile(source + "/f.txt", "f");
+         WriteFile(source + "/sub/g.txt", "g");
+         WriteFile(source + "/x.txt", "source x");
+         WriteFile(source + "/src/x.txt", "nested x");
+         fs::create_directories(fs::path((source + "/emptydir").utf8_string()));
+         for (const char* f : {"/f.txt", "/sub/g.txt", "/x.txt", "/src/x.txt"})
+             SetMTime(source + f, Now() - 60 * Day);
+         t.SetTask(ClearingNow(), t.scratch / "b", source);
+         return std::string();
+     },
+     // /src/x.txt would have overwritten the source's x.txt
+     FaultCase::Run::Normal, {3, 0, 1}, 4, {"f.txt", "src/", "src/emptydir/", "src/f.txt", "src/src/",
+                                             "src/src/x.txt", "src/sub/", "src/sub/g.txt", "src/x.txt",
+                                             "sub/", "sub/g.txt", "x.txt"},
+     {}, {CopyFailed},
+     [](EngineTest& t) {
+         const wxString source = t.scratch / "b/src";
+         EXPECT_EQ("source x", ReadFile(source + "/x.txt"));
+         EXPECT_EQ("nested x", ReadFile(source + "/src/x.txt"));
+         EXPECT_EQ("g", ReadFile(t.scratch / "b/sub/g.txt"));
+     }},
     // The drive is unplugged after the listing: the folder is gone, or an empty one is left.
-    fs::rename(Src().utf8_string(), (scratch / "away").utf8_string());
-    fs::create_directories(Src().utf8_string());
+    {"SourceGoneDuringTheTaskClearsNothing",
+     [](EngineTest& t) {
+         WriteFile(t.Src("a.txt"), "a");
+         WriteFile(t.Dest("a.txt"), "copy");
+         WriteFile(t.Dest("b.txt"), "copy");
+         SetMTime(t.Dest("a.txt"), Now() - 60 * Day);
+         SetMTime(t.Dest("b.txt"), Now() - 60 * Day);
+         t.SetTask(ClearingNow());
+         return std::string();
+     },
+     FaultCase::Run::SourceGoneAfterListing, {0, 0, 1}, 1, {"a.txt", "b.txt"}, {}, {},
+     [](EngineTest& t) {
+         EXPECT_EQ("copy", ReadFile(t.Dest("a.txt")));
+         EXPECT_EQ("copy", ReadFile(t.Dest("b.txt")));
+     }},
+    // Root reads every folder: the run is made by an unprivileged user in a child process.
+    {"UnreadableSourceFoldersNeverCauseDeletion",
+     [](EngineTest& t) {
+         if (geteuid() != 0)
+             return std::string("needs root to switch to an unprivileged user");
+         WriteFile(t.Src("open.txt"), "o");
+         WriteFile(t.Src("locked/secret.txt"), "s");
+         WriteFile(t.Src("nosearch/f.txt"), "f");  // names readable, status not
+         WriteFile(t.Dest("locked/secret.txt"), "old");
+         WriteFile(t.Dest("nosearch/f.txt"), "old");
+         WriteFile(t.Dest("gone.txt"), "g");
+         for (const char* f : {"locked/secret.txt", "nosearch/f.txt", "gone.txt"})
+             SetMTime(t.Dest(f), Now() - 60 * Day);
+         t.SetTask(ClearingNow());
+         GiveToNobody(t.scratch.Path());
+         EXPECT_EQ(0, chmod(t.Src("locked").utf8_str(), 0));
+         EXPECT_EQ(0, chmod(t.Src("nosearch").utf8_str(), 0644));
+         return std::string();
+     },
+     // nosearch/f.txt is listed by name, cannot be read and counts one error; its copy stays
+     FaultCase::Run::AsNobody, {1, 1, 1}, 2, {"locked/", "locked/secret.txt", "nosearch/", "nosearch/f.txt", "open.txt"},
+     {"/locked"}, {Unreadable},
+     [](EngineTest& t) {
+         EXPECT_EQ("old", ReadFile(t.Dest("locked/secret.txt")));
+         EXPECT_EQ("old", ReadFile(t.Dest("nosearch/f.txt")));
+         EXPECT_EQ("o", ReadFile(t.Dest("open.txt")));
+     }},
+};
 
-    MirrorTask(view, 0, 0, sourcePath, listing, listedCount, true);
+class FaultRun : public EngineTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    Outcome Run(FaultCase::Run how)
+    {
+        switch (how) {
+        case FaultCase::Run::Normal:
+            RunTask();
+            break;
+        case FaultCase::Run::SourceGoneAfterListing:
+            ListSourceFolder(sourcePath, listing);
+            fs::rename(Src().utf8_string(), (scratch / "away").utf8_string());
+            fs::create_directories(Src().utf8_string());
+            RunTask(false);
+            break;
+        case FaultCase::Run::AsNobody: {
+            const wxString resultFile = scratch / "outcome.txt";
+            const int status = RunAsNobody([this, resultFile] {
+                RunTask();
+                std::ofstream(resultFile.utf8_string()) << Encode(OutcomeOf(*this));
+                return 0;
+            });
+            EXPECT_EQ(0, status) << "could not run as nobody";
+            return Decode(ReadFile(resultFile));
+        }
+        }
+        return OutcomeOf(*this);
+    }
+};
 
-    EXPECT_EQ("copy", ReadFile(Dest("a.txt")));
-    EXPECT_EQ("copy", ReadFile(Dest("b.txt")));
-    const RunCounters counts = StoredCounts();
-    EXPECT_EQ(0, counts.deleted);
-    EXPECT_EQ(1, counts.errors);
-}
-
-// Root reads every folder: the run is made by an unprivileged user in a child process.
-TEST_F(MirrorFailure, UnreadableSourceFoldersNeverCauseDeletion)
+TEST_P(FaultRun, KeepsTheBackupSafeAndCountsWhatFailed)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to switch to an unprivileged user";
-    WriteFile(Src("open.txt"), "o");
-    WriteFile(Src("locked/secret.txt"), "s");
-    WriteFile(Src("nosearch/f.txt"), "f");  // names readable, status not
-    WriteFile(Dest("locked/secret.txt"), "old");
-    WriteFile(Dest("nosearch/f.txt"), "old");
-    WriteFile(Dest("gone.txt"), "g");
-    for (const char* f : {"locked/secret.txt", "nosearch/f.txt", "gone.txt"})
-        SetMTime(Dest(f), Now() - 60 * Day);
-    SetTask(ClearingNow());
-    GiveToNobody(scratch.Path());
-    ASSERT_EQ(0, chmod(Src("locked").utf8_str(), 0));
-    ASSERT_EQ(0, chmod(Src("nosearch").utf8_str(), 0644));
+    const FaultCase& c = GetParam();
+    const std::string unavailable = c.prepare(*this);
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
 
-    const int result = RunAsNobody([this] {
-        RunTask();
-        const RunCounters counts = StoredCounts();
-        const bool locked = listing.IsBelowUnlisted("/locked/secret.txt");
-        return counts.copied == 1 && counts.deleted == 1 && counts.errors == 1 && locked ? 0 : 1;
-    });
+    const Outcome outcome = Run(c.run);
+    if (c.run == FaultCase::Run::AsNobody)
+        fs::remove((scratch / "outcome.txt").utf8_string());
 
-    ASSERT_NE(-1, result) << "could not run as nobody";
-    EXPECT_EQ(0, result);
-    EXPECT_EQ("old", ReadFile(Dest("locked/secret.txt")));
-    EXPECT_EQ("old", ReadFile(Dest("nosearch/f.txt")));
-    EXPECT_EQ("o", ReadFile(Dest("open.txt")));
-    EXPECT_FALSE(PathExists(Dest("gone.txt")));
+    EXPECT_EQ(Counts(c.counts), Counts(outcome.counts));
+    EXPECT_EQ(c.listed, outcome.listed);
+    EXPECT_EQ(c.unlisted, outcome.unlisted);
+    EXPECT_EQ(c.errors, outcome.errors);
+    EXPECT_EQ(c.tree, TreeOf(backupPath));
+    c.more(*this);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FaultRun, ::testing::ValuesIn(faultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,76 +1,75 @@
-// The schedule's minute tick and the orderly end of a session.
-#include "app/Globals.h"
-#include "app/SessionLog.h"
-#include "app/TrayIcon.h"
+// The orderly end of a session: the exit run once, then the minute counter and the settings
+// are saved and the window destroyed. A close during a run cancels it and is finished once
+// the run has ended.
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
-#include "ui/MainStatusBar.h"
+#include "ui/SessionLog.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/log.h>
+#include <wx/taskbar.h>
 #include <wx/tglbtn.h>
-
-void MainStatusBar::OnTimer(wxTimerEvent&)
-{
-    // A tick during a run is not counted (a tick can reach here from a run's event dispatch).
-    if (!g_mainFrame || g_mainFrame->IsRunPressed() || g_mainFrame->IsRunning())
-        return;
-    ++g_elapsedMinutes;
-    g_mainFrame->RunBackup(TriggerTimer);
-}
 
 void MainFrame::OnClose(wxCloseEvent&)
 {
     if (IsRunning()) {
-        // The run is still on the stack: cancel it and finish the close once it has unwound,
-        // so no run ever works on a destroyed window. A close that finds the toggle already
-        // released (a cancelled run unwinding) still owes the exit run.
+        // A close that finds the toggle already released (a cancelled run ending) still owes
+        // the exit run; a second close (during the exit run) cancels it.
         if (!m_closing && !m_closePending) {
-            m_closeWithExitRun = !IsRunPressed() && !g_exitRunDone;
+            m_closeWithExitRun = !IsRunPressed() && !m_exitRunDone;
             m_closePending = true;
         }
         togglebuttonBackupNow->SetValue(false);
+        m_worker.Cancel();
         return;
     }
     if (m_closing)
         return;  // the close in progress finishes the job
     m_closing = true;
-    if (IsRunPressed() || g_exitRunDone) {
+    if (IsRunPressed() || m_exitRunDone) {
         togglebuttonBackupNow->SetValue(false);
-        wxTheApp->Yield(false);
+        FinishClose();
     } else {
         MakeExitRun();
     }
-    FinishClose();
 }
 
 // The window may be in the tray or minimised: it comes back so the exit run can be watched.
+// The end of the run finishes the close.
 void MainFrame::MakeExitRun()
 {
     ShowAgain();
     Iconize(false);
     Raise();
-    RunBackup(TriggerExit);
-    g_exitRunDone = true;
+    m_exitRunDone = true;
+    if (RunBackup(TriggerExit)) {
+        m_closePending = true;
+        m_closeWithExitRun = false;
+    } else {
+        FinishClose();
+    }
 }
 
 void MainFrame::FinishPendingClose()
 {
-    if (!m_closePending || IsRunning())
+    if (!m_closePending || IsRunning() || m_unattended)
         return;
     m_closePending = false;
-    const bool withExitRun = m_closeWithExitRun;
     m_closing = true;
-    if (withExitRun && !g_exitRunDone)
+    if (m_closeWithExitRun && !m_exitRunDone) {
+        m_closeWithExitRun = false;
         MakeExitRun();
-    g_exitRunDone = true;
+        return;
+    }
+    m_exitRunDone = true;
     FinishClose();
 }
 
 void MainFrame::FinishClose()
 {
-    WriteNumber(keys::Elapsed, g_elapsedMinutes);
+    WriteNumber(keys::Elapsed, m_minutes.Value());
     wxConfigBase::Get()->Flush();
     if (m_trayIcon && m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();

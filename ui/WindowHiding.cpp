@@ -1,8 +1,8 @@
 // Hiding the main window to the notification area and bringing it back near the pointer.
-#include "app/TrayIcon.h"
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
 
+#include <wx/taskbar.h>
 #include <wx/utils.h>
 
 void MainFrame::HideToTray()

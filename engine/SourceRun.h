@@ -1,0 +1,17 @@
+// The tasks of one source folder in a run: one listing, made at the first task and shared by
+// the later ones.
+#pragma once
+
+#include "engine/Engine.h"
+
+class SourceListing;
+
+namespace engine {
+
+// Runs the tasks of `source` in order, reporting each to `observer` and appending it to
+// `report`. `listing` is used as it is when it holds entries (a later task of the same
+// source); otherwise the source is listed into it. Returns true when the run was cancelled.
+bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
+                    SourceListing& listing, RunReport& report);
+
+}  // namespace engine

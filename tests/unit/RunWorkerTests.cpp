@@ -1,0 +1,243 @@
+// One run at a time on a worker thread: what reaches the front end's thread and in which
+// order, the worker's own idle priority, a cancel from the front end, and the minute counter.
+#include "EngineTestKit.h"
+
+#include "engine/PathText.h"
+#include "runs/MinuteCounter.h"
+#include "runs/RunWorker.h"
+
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// The front end's thread, played by the test: calls posted from the worker wait in a queue
+// until the test runs them.
+class PostQueue {
+public:
+    RunWorker::Post Poster()
+    {
+        return [this](std::function<void()> call) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_calls.push_back(std::move(call));
+            m_posted.notify_all();
+        };
+    }
+    // Runs posted calls until `done` holds; false after a time bound.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            std::function<void()> call;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (!m_posted.wait_until(lock, deadline, [this] { return !m_calls.empty(); }))
+                    return false;
+                call = std::move(m_calls.front());
+                m_calls.pop_front();
+            }
+            call();
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_calls;
+};
+
+// Holds the worker at its first progress report until the test lets it go, and notes the
+// worker's priorities there.
+class HoldingTap : public engine::RunObserver {
+public:
+    void OnProgress(const engine::Progress&) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_seen++ > 0)
+            return;
+        const id_t thread = id_t(syscall(SYS_gettid));
+        nice = getpriority(PRIO_PROCESS, thread);
+        ioPriority = int(syscall(SYS_ioprio_get, 1, int(thread)));
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_release; });
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_held; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_release = true;
+        m_changed.notify_all();
+    }
+
+    int nice = -100;
+    int ioPriority = -1;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_seen = 0;
+    bool m_held = false;
+    bool m_release = false;
+};
+
+class RunWorkerTest : public EngineTest {
+protected:
+    // Two sources: one with a file that cannot be copied (a quiet task and a loud one over
+    // it), one missing.
+    engine::RunJob TwoSources()
+    {
+        WriteFile(Src("a.txt"), "a");
+        WriteFile(scratch / "blocked", "a file where a folder belongs");
+        engine::RunJob twoSources;
+        engine::SourceSpec first;
+        first.source = 0;
+        first.sourcePath = PathToBytes(Src());
+        for (const bool quiet : {true, false}) {
+            engine::TaskSpec spec;
+            spec.backup = int(first.tasks.size());
+            spec.backupPath = PathToBytes(scratch / "blocked/out");
+            spec.quiet = quiet;
+            first.tasks.push_back(spec);
+        }
+        engine::SourceSpec second;
+        second.source = 1;
+        second.sourcePath = PathToBytes(scratch / "missing");
+        second.tasks.push_back(engine::TaskSpec());
+        second.tasks.back().backupPath = PathToBytes(Dest());
+        twoSources.sources = {first, second};
+        return twoSources;
+    }
+
+    PostQueue queue;
+    RunWorker worker{queue.Poster()};
+    std::vector<std::string> events;  // in the order the front end's thread saw them
+    bool ended = false;
+    engine::RunReport report;
+
+    RunWorker::Events Recording()
+    {
+        RunWorker::Events e;
+        e.error = [this](const engine::EngineError& error) {
+            events.push_back("error " + std::to_string(error.source) + "/" + std::to_string(error.backup));
+        };
+        e.taskFinished = [this](const engine::TaskResult& r) {
+            events.push_back("task " + std::to_string(r.source) + "/" + std::to_string(r.backup));
+        };
+        e.runFinished = [this](const engine::RunReport& r) {
+            events.push_back("end");
+            report = r;
+            ended = true;
+        };
+        return e;
+    }
+};
+
+TEST_F(RunWorkerTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
+{
+    HoldingTap tap;
+    worker.SetTap(&tap);
+    ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
+    ASSERT_TRUE(tap.WaitUntilHeld());
+    EXPECT_TRUE(worker.InProgress());
+    EXPECT_FALSE(worker.Start(engine::RunJob(), Recording())) << "runs never nest";
+    tap.Release();
+
+    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+
+    EXPECT_FALSE(worker.InProgress());
+    // The quiet task's failures went no further; the loud task's did (a folder not made, a
+    // file not copied), and so did the listing's, which is never quiet.
+    const std::vector<std::string> expected = {"task 0/0", "error 0/1", "error 0/1", "task 0/1",
+                                               "error 1/0", "task 1/0", "end"};
+    EXPECT_EQ(expected, events);
+    ASSERT_EQ(3u, report.tasks.size());
+    EXPECT_TRUE(report.tasks[2].listedNothing);
+    EXPECT_FALSE(report.cancelled);
+}
+
+TEST_F(RunWorkerTest, TheWorkerRunsAtIdlePriority)
+{
+    HoldingTap tap;
+    worker.SetTap(&tap);
+    ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
+    ASSERT_TRUE(tap.WaitUntilHeld());
+    tap.Release();
+    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+
+    EXPECT_EQ(19, tap.nice);
+    EXPECT_EQ((2 << 13) | 7, tap.ioPriority);  // best effort, lowest level
+}
+
+TEST_F(RunWorkerTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
+{
+    HoldingTap tap;
+    worker.SetTap(&tap);
+    ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
+    ASSERT_TRUE(tap.WaitUntilHeld());
+    worker.Cancel();
+    tap.Release();
+    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    EXPECT_TRUE(report.cancelled);
+    // The listing stopped: its task did nothing, and no other began.
+    EXPECT_EQ(std::vector<std::string>({"task 0/0", "end"}), events);
+    ASSERT_EQ(1u, report.tasks.size());
+    EXPECT_TRUE(report.tasks[0].skipped);
+
+    ended = false;
+    events.clear();
+    worker.SetTap(nullptr);
+    ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
+    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    EXPECT_FALSE(report.cancelled);
+    EXPECT_EQ(3u, report.tasks.size());
+}
+
+TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsNotTakenAfterItsEnding)
+{
+    WriteFile(Src("a.txt"), "a");
+    engine::RunJob oneTask;
+    oneTask.sources.resize(1);
+    oneTask.sources[0].sourcePath = PathToBytes(Src());
+    oneTask.sources[0].tasks.resize(1);
+    oneTask.sources[0].tasks[0].backupPath = PathToBytes(Dest());
+    RunWorker::Events e = Recording();
+    bool takenAfterEnding = true;
+    e.taskFinished = [&](const engine::TaskResult&) {
+        engine::Progress p;
+        takenAfterEnding = worker.TakeProgress(p);
+    };
+    ASSERT_TRUE(worker.Start(oneTask, e));
+    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    EXPECT_FALSE(takenAfterEnding);
+}
+
+TEST(MinuteCounterTest, TicksUpAndWrapsToZeroAtItsLargestValue)
+{
+    MinuteCounter minutes;
+    minutes.Set(41);
+    minutes.Tick();
+    EXPECT_EQ(42, minutes.Value());
+    minutes.Set(LONG_MAX - 1);
+    minutes.Tick();
+    EXPECT_EQ(LONG_MAX, minutes.Value());
+    minutes.Tick();
+    EXPECT_EQ(0, minutes.Value());
+    minutes.Set(-2);
+    minutes.Tick();
+    EXPECT_EQ(-1, minutes.Value());
+}
+
+}  // namespace

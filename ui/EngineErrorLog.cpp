@@ -1,0 +1,10 @@
+#include "ui/EngineErrorLog.h"
+
+#include "text/RunTexts.h"
+
+#include <wx/log.h>
+
+void LogEngineError(const engine::EngineError& e)
+{
+    wxLogError("%s", EngineErrorText(e));
+}

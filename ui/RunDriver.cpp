@@ -1,0 +1,167 @@
+// One pass over the backup tasks for one reason: the due tasks are read into a job, a worker
+// thread runs it, and the window follows: a 50 ms timer shows the latest progress, task and
+// run endings arrive as calls on the GUI thread. The toggle is pressed for the whole run and
+// its release cancels; the option controls are disabled and the minute timer stopped meanwhile.
+#include "engine/PathText.h"
+#include "runs/ProgressModel.h"
+#include "runs/TaskResults.h"
+#include "settings/SettingsKeys.h"
+#include "ui/EngineErrorLog.h"
+#include "ui/MainFrame.h"
+#include "ui/MainStatusBar.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The window shows the progress of a run this often.
+constexpr int ProgressIntervalMs = 50;
+
+wxString SourcePathIn(const engine::RunJob& job, int source)
+{
+    for (const engine::SourceSpec& s : job.sources) {
+        if (s.source == source)
+            return PathFromBytes(s.sourcePath);
+    }
+    return wxString();
+}
+
+}  // namespace
+
+void MainFrame::EnableControls(bool enable)
+{
+    wxWindow* controls[] = {
+        checkboxAll, checkboxQuiet, checkboxIgnoreFileTime, checkboxSourceDisabled, checkboxBackupDisabled,
+        buttonSourceDelete, buttonSourceAdd, buttonSourceChange, buttonBackupDelete, buttonBackupAdd,
+        buttonBackupChange, comboboxSource, listboxBackup, checkboxStart, checkboxExit, checkboxEvery,
+        textctrlEvery, checkboxExclude, textctrlExclude, checkboxClear, textctrlClear,
+    };
+    for (wxWindow* control : controls)
+        control->Enable(enable);
+}
+
+void MainFrame::OnBackupNowToggled(wxCommandEvent&)
+{
+    if (!togglebuttonBackupNow->GetValue()) {
+        if (IsRunning())
+            m_worker.Cancel();
+        return;
+    }
+    if (IsRunning()) {
+        // Pressed again while a cancelled run is still ending: runs never nest.
+        togglebuttonBackupNow->SetValue(false);
+        return;
+    }
+    RunBackup(TriggerManual);
+}
+
+bool MainFrame::RunBackup(RunTrigger trigger)
+{
+    if (comboboxSource->IsListEmpty() || IsRunning())
+        return false;
+    m_statusBar->minuteTimer.Stop();
+
+    const int selectedSource = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int selectedBackup = int(m_records.AccessSelectedBackup(selectedSource, false, defaults::IndexBackupFolder));
+    SaveCurrentSource(selectedSource, selectedBackup);
+    togglebuttonBackupNow->SetValue(true);
+
+    RunRequest request;
+    request.trigger = trigger;
+    request.elapsedMinutes = m_minutes.Value();
+    if (trigger == TriggerManual && !checkboxAll->GetValue()) {
+        request.onlySource = selectedSource;
+        request.onlyBackup = selectedBackup;
+    }
+    m_plan = PlanRun(m_records, SourceCount(), request);
+    if (trigger == TriggerStart && m_plan.HasTasks())
+        HideToTray();
+    EnableControls(false);
+
+    RunWorker::Events events;
+    events.error = [](const engine::EngineError& error) { LogEngineError(error); };
+    events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
+    events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };
+    m_worker.Start(m_plan.job, std::move(events));
+    m_progress = std::make_unique<ProgressModel>(m_worker.Job());
+    m_shownProgress.clear();
+    m_progressTimer.Start(ProgressIntervalMs, wxTIMER_CONTINUOUS);
+    return true;
+}
+
+void MainFrame::OnProgressTimer(wxTimerEvent&)
+{
+    FollowRun();
+}
+
+void MainFrame::FollowRun()
+{
+    if (!IsRunning())
+        return;
+    // A release of the toggle cancels, also one made without a click event.
+    if (!IsRunPressed())
+        m_worker.Cancel();
+    engine::Progress progress;
+    if (!m_progress || !m_worker.TakeProgress(progress))
+        return;
+    if (m_progress->Apply(progress) && m_progress->Text() != m_shownProgress) {
+        m_shownProgress = m_progress->Text();
+        ShowProgress(m_shownProgress);
+    }
+    ShowGauge(m_progress->GaugeRange(), m_progress->GaugeValue());
+    SetBusy(m_progress->Busy());
+}
+
+void MainFrame::OnTaskFinished(const engine::TaskResult& result)
+{
+    if (m_progress)
+        m_progress->TaskFinished();
+    SetBusy(false);
+    m_shownProgress.clear();
+    StoreTaskResult(m_records, result, SourcePathIn(m_worker.Job(), result.source));
+}
+
+void MainFrame::OnRunFinished(const engine::RunReport& report)
+{
+    m_lastReport = report;
+    m_progressTimer.Stop();
+    SetBusy(false);
+    EnableControls(true);
+    if (EndedAtDueSource(m_plan, report))
+        SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
+    togglebuttonBackupNow->SetValue(false);
+    UpdateTrayIcon(wxString());
+    m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
+    if (m_runEndLoop)
+        m_runEndLoop->Exit();
+    if (m_closePending)
+        CallAfter(&MainFrame::FinishPendingClose);
+}
+
+void MainFrame::WaitWhileRunning()
+{
+    if (!IsRunning())
+        return;
+    wxGUIEventLoop loop;
+    m_runEndLoop = &loop;
+    loop.Run();
+    m_runEndLoop = nullptr;
+}
+
+void MainFrame::SetBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        wxBeginBusyCursor(wxHOURGLASS_CURSOR);
+    else
+        wxEndBusyCursor();
+}
