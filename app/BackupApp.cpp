@@ -1,41 +1,50 @@
 #include "app/BackupApp.h"
 
-#include "app/Globals.h"
+#include "app/CloseSignals.h"
 #include "app/RestoreSelection.h"
-#include "app/SessionLog.h"
+#include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/TrayIcon.h"
-#include "platform/CloseSignals.h"
+#include "cli/ConsoleObserver.h"
+#include "cli/OnceStatus.h"
 #include "platform/Priority.h"
-#include "platform/ShowChannel.h"
+#include "runs/JobBuilder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Language.h"
+#include "text/Language.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
+#include "ui/SessionLog.h"
 
 #include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp() = default;
+BackupApp::BackupApp(int* onceStatus) : m_onceStatus(onceStatus) {}
 BackupApp::~BackupApp() = default;
 
 bool BackupApp::OnInit()
 {
     SetIdlePriority();
-    SetVendorName(g_vendorName);
-    SetAppName(g_appName);
+    SetVendorName(program::Vendor);
+    SetAppName(program::Name);
     const wxString login = wxGetUserId();
-    const wxString instanceName = wxString::Format(wxString(g_appName) + "-%s", login);
-    g_windowTitle = wxString(g_appName) + " " + g_version;
+    const wxString instanceName = program::InstanceName(login);
 
     m_checker = new wxSingleInstanceChecker;
     if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
-        ShowChannel::SendShow(login);
+        if (m_onceStatus) {
+            // A scheduled run learns that nothing was backed up; the running window stays as it is.
+            WriteLine(stderr, Tr(texts::AlreadyRunning));
+            *m_onceStatus = OnceAlreadyRunning;
+        } else {
+            ShowChannel::SendShow(login);
+        }
         ReleaseOwnedObjects();
         return false;  // no window, no tray icon, no settings file
     }
@@ -43,6 +52,7 @@ bool BackupApp::OnInit()
     m_trayIcon = new TrayIcon;
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
+    m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
     m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
     const bool onceMode = m_parser->Found("o");
     // Once mode runs unattended and ends at once: the framework's reports go to stderr, where
@@ -51,9 +61,9 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new wxLogStderr);
     else
         delete wxLog::SetActiveTarget(new SessionLog);
-    uiLanguage = DetectUiLanguage();
+    SetUiLanguage(DetectUiLanguage());
 
-    MainFrame* frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetWindow(frame);
@@ -64,6 +74,7 @@ bool BackupApp::OnInit()
     });
     frame->StatusBar()->PlaceGauge();
 
+    const bool hadSettingsFile = wxFileExists(keys::FileName);
     wxFileConfig* settings = OpenSettingsFile();
     wxConfigBase::Set(settings);
     frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
@@ -81,10 +92,9 @@ bool BackupApp::OnInit()
         frame->RunBackup(TriggerStart);
         return true;
     }
-    ShowOnScreen(*frame, 2000);
-    frame->SetUnattended(true);
-    frame->RunBackup(TriggerOnce);
-    frame->WaitWhileRunning();
+    const int status = RunOnce(*frame, hadSettingsFile);
+    if (m_onceStatus)
+        *m_onceStatus = status;
     if (m_trayIcon->IsIconInstalled())
         m_trayIcon->RemoveIcon();
     // Once mode leaves Brisvane.ini as it found it.
@@ -92,6 +102,26 @@ bool BackupApp::OnInit()
     frame->SetTrayIcon(nullptr);
     ReleaseOwnedObjects();
     return false;
+}
+
+int BackupApp::RunOnce(MainFrame& frame, bool hadSettingsFile)
+{
+    ShowOnScreen(frame, 2000);
+    const wxString workingFolder = wxGetCwd();
+    if (!hadSettingsFile) {
+        WriteLine(stderr, NoSettingsFileMessage(workingFolder));
+        return OnceNothingToRun;
+    }
+    RunRequest request;
+    request.trigger = TriggerOnce;
+    if (!PlanRun(frame.Records(), frame.SourceCount(), request).HasTasks()) {
+        WriteLine(stderr, NoOnceTasksMessage(workingFolder));
+        return OnceNothingToRun;
+    }
+    frame.SetUnattended(true);
+    frame.RunBackup(TriggerOnce);
+    frame.WaitWhileRunning();
+    return OnceStatusOf(frame.LastReport());
 }
 
 int BackupApp::OnExit()

@@ -14,7 +14,9 @@ class wxSingleInstanceChecker;
 
 class BackupApp : public wxApp {
 public:
-    BackupApp();
+    // `onceStatus`: where once mode leaves its exit status (cli/OnceStatus.h); null when the
+    // command line asks for no once mode.
+    explicit BackupApp(int* onceStatus = nullptr);
     ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
@@ -23,10 +25,13 @@ private:
     // The instance checker, the parser and the tray icon. The ends without OnExit (once mode,
     // a second start) release them too.
     void ReleaseOwnedObjects();
+    // The one run of once mode with the window shown; returns the exit status.
+    int RunOnce(MainFrame& frame, bool hadSettingsFile);
 
     wxCmdLineParser* m_parser = nullptr;
     wxSingleInstanceChecker* m_checker = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
+    int* m_onceStatus = nullptr;
 };

@@ -1,16 +1,11 @@
 #include "runs/ProgressModel.h"
 
 #include "engine/PathText.h"
-#include "ui/Texts.h"
+#include "text/RunTexts.h"
 
 #include <algorithm>
 
 namespace {
-
-wxString WithPercent(const wxString& title, int percent)
-{
-    return title + " " + wxString::Format("%d", percent) + "%";
-}
 
 int GaugeIndex(std::size_t n)
 {
@@ -49,12 +44,12 @@ bool ProgressModel::Apply(const engine::Progress& p)
         m_gaugeRange = 0;
         m_gaugeValue = 0;
         m_busy = true;
-        m_text = PreparingSourceMessage(SourcePath(p.source));
+        m_text = ProgressText(p, SourcePath(p.source), wxString());
         return true;
     case Phase::PreparingClear:
         m_gaugeValue = 0;  // the range stays as the copy phase left it
         m_busy = true;
-        m_text = PreparingClearMessage(BackupPath(p.source, p.backup));
+        m_text = ProgressText(p, wxString(), BackupPath(p.source, p.backup));
         return true;
     case Phase::Copying:
     case Phase::ClearingFiles:
@@ -66,14 +61,6 @@ bool ProgressModel::Apply(const engine::Progress& p)
     m_gaugeValue = std::min(p.ended ? m_gaugeRange : GaugeIndex(p.item), m_gaugeRange);
     if (p.ended)
         return false;
-    const wxString backupPath = BackupPath(p.source, p.backup);
-    wxString title;
-    if (p.phase == Phase::Copying)
-        title = SourcePath(p.source) + "->" + backupPath + wxString::Format("(%zu)", p.count);
-    else if (p.phase == Phase::ClearingFiles)
-        title = CheckingTitle(backupPath, long(p.count));
-    else
-        title = ClearingSubfoldersTitle(backupPath, long(p.count));
-    m_text = WithPercent(title, p.percent);
+    m_text = ProgressText(p, SourcePath(p.source), BackupPath(p.source, p.backup));
     return true;
 }

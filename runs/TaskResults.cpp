@@ -1,28 +1,12 @@
 #include "runs/TaskResults.h"
 
-#include "engine/PathText.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Texts.h"
-
-#include <wx/datetime.h>
+#include "text/RunTexts.h"
 
 wxString TaskStatusText(const engine::TaskResult& result, const wxString& sourcePath)
 {
-    if (result.listedNothing)
-        return ErrorOrEmptyMessage(sourcePath);
-    if (result.skipped)
-        return wxString();
-    const wxDateTime ended(time_t(result.endedAt));
-    const wxString when = ended.Format("%Y-%m-%d") + " " + ended.Format("%H:%M:%S");
-    const RunCounters& c = result.counters;
-    const wxString summary = RunSummary(c.copied, c.deleted, c.errors, when);
-    // Why the task did less than asked comes first.
-    if (result.driveNotMounted)
-        return DriveNotMountedMessage(PathFromBytes(result.unmountedFolder)) + " " + summary;
-    if (result.clearingRefused)
-        return Tr(texts::NotClearedHoldsMore) + " " + summary;
-    return summary;
+    return TaskEndText(result, sourcePath);
 }
 
 void StoreTaskResult(FolderRecords& records, const engine::TaskResult& result, const wxString& sourcePath)

@@ -2,7 +2,7 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <wx/config.h>
 
@@ -47,9 +47,10 @@ wxString NthBackupGroup(int backup, const wxString& parentPath)
 
 wxString FolderRecords::SourceGroupPath(int source) const
 {
-    if (source < 0 || source >= m_view.SourceCount())
+    const wxString name = m_sources.Name(source);
+    if (name.empty())
         return wxString();
-    return wxString(keys::WorkingFolders) + "/" + m_view.SourceGroup(source);
+    return wxString(keys::WorkingFolders) + "/" + name;
 }
 
 int FolderRecords::CountBackupFolders(int source) const
@@ -109,8 +110,8 @@ bool FolderRecords::AccessSourceDisabled(int source, bool show, bool write, bool
         else
             value = ReadFlag(key, value);
     }
-    if (show)
-        m_view.ShowFlag(OptionControl::SourceDisabled, value);
+    if (show && m_view)
+        m_view->ShowFlag(OptionControl::SourceDisabled, value);
     return value;
 }
 
@@ -127,8 +128,8 @@ wxString FolderRecords::AccessSourcePath(int source, bool show, bool write, cons
         else
             result = ReadText(key, result);  // an empty path is never stored
     }
-    if (show)
-        m_view.ShowSourcePath(source, result);
+    if (show && m_view)
+        m_view->ShowSourcePath(source, result);
     return result;
 }
 
@@ -142,8 +143,8 @@ bool FolderRecords::TaskFlag(int source, int backup, const char* name, OptionCon
         else
             value = ReadFlag(key, value);
     }
-    if (show)
-        m_view.ShowFlag(control, value);
+    if (show && m_view)
+        m_view->ShowFlag(control, value);
     return value;
 }
 
@@ -157,8 +158,8 @@ long FolderRecords::TaskNumber(int source, int backup, const char* name, OptionC
         else
             value = ReadNumber(key, value);
     }
-    if (show)
-        m_view.ShowText(control, wxString::Format("%ld", value));  // long is 64-bit here: no truncation
+    if (show && m_view)
+        m_view->ShowText(control, wxString::Format("%ld", value));  // long is 64-bit here: no truncation
     return value;
 }
 
@@ -200,8 +201,8 @@ wxString FolderRecords::AccessExcludeText(int s, int b, bool show, bool write, c
             result = ReadText(key, result);
         }
     }
-    if (show)
-        m_view.ShowText(OptionControl::ExcludeText, result);
+    if (show && m_view)
+        m_view->ShowText(OptionControl::ExcludeText, result);
     return result;
 }
 
@@ -244,8 +245,8 @@ wxString FolderRecords::AccessBackupPath(int s, int b, bool show, bool write, co
         else
             result = ReadText(key, result);
     }
-    if (show)
-        m_view.ShowBackupPath(b, result);
+    if (show && m_view)
+        m_view->ShowBackupPath(b, result);
     return result;
 }
 
@@ -259,7 +260,7 @@ wxString FolderRecords::StatusText(int s, int b, bool show, bool write, const wx
         else
             result = ReadText(key, result);
     }
-    if (show)
-        m_view.ShowStatus(result);
+    if (show && m_view)
+        m_view->ShowStatus(result);
     return result;
 }

@@ -2,18 +2,28 @@
 // Every accessor takes (indexes, show, write, value): a read returns the stored value or
 // `value` as the default; a write stores `value` and returns it; show puts the result into
 // its control, even when no key could be built; an index out of range builds no key.
-// Nothing is cached: each call goes to the store.
+// Values are not cached: each call goes to the store. Only the positions of the listed
+// source folders are kept (SourceGroups), so the records never ask a window anything.
 #pragma once
 
 #include "settings/FolderView.h"
+#include "settings/SourceGroups.h"
 
 #include <wx/string.h>
 
 class FolderRecords {
 public:
-    explicit FolderRecords(FolderView& view) : m_view(view) {}
+    FolderRecords() = default;
+    explicit FolderRecords(FolderView& view) : m_view(&view) {}
 
-    FolderView& View() { return m_view; }
+    // Where `show` puts values; null shows nothing.
+    void SetView(FolderView* view) { m_view = view; }
+    FolderView* View() const { return m_view; }
+
+    // The listed source folders: a source index is a position in this list.
+    SourceGroups& Sources() { return m_sources; }
+    const SourceGroups& Sources() const { return m_sources; }
+    int SourceCount() const { return m_sources.Count(); }
 
     // Addressing
     bool MakeTaskKey(int source, int backup, const wxString& name, wxString& key) const;
@@ -50,7 +60,8 @@ private:
     long TaskNumber(int source, int backup, const char* name, OptionControl control, bool show,
                     bool write, long value);
 
-    FolderView& m_view;
+    FolderView* m_view = nullptr;
+    SourceGroups m_sources;
 };
 
 // The group name at position `backup` among the subgroups of `parentPath` in store order,

@@ -1,5 +1,5 @@
-// What the folder records need from the window: the source list (positions to group
-// names) and the controls that show a value. The main window provides it; tests can too.
+// Where the folder records show a value when an accessor is asked to: the controls of the
+// main window, which provides it (tests can too). The records work without one.
 #pragma once
 
 #include <wx/string.h>
@@ -23,10 +23,6 @@ enum class OptionControl {
 class FolderView {
 public:
     virtual ~FolderView() = default;
-
-    // The source list: its number of entries and the group name attached to entry `index`.
-    virtual int SourceCount() const = 0;
-    virtual wxString SourceGroup(int index) const = 0;
 
     virtual void ShowFlag(OptionControl control, bool value) = 0;
     virtual void ShowText(OptionControl control, const wxString& text) = 0;

@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
+#include "ui/SessionLog.h"
 
 #include <wx/app.h>
 #include <wx/config.h>

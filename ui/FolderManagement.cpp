@@ -1,9 +1,9 @@
 // Adding, changing, deleting and selecting source and backup folders.
-#include "settings/FolderLists.h"
 #include "settings/GroupNames.h"
 #include "settings/SettingsKeys.h"
+#include "text/Texts.h"
+#include "ui/FolderLists.h"
 #include "ui/MainFrame.h"
-#include "ui/Texts.h"
 
 #include <wx/combobox.h>
 #include <wx/config.h>
@@ -75,7 +75,8 @@ void MainFrame::OnSourceAdd(wxCommandEvent&)
     if (path.empty() || IsListed(*comboboxSource, path))
         return;
     const wxString group = UniqueGroupName(keys::WorkingFolders, GroupNameFromPath(path));
-    const int n = AppendFolderItem(*comboboxSource, path, group);
+    const int n = m_records.Sources().Append(group);
+    comboboxSource->Append(path);
     m_records.AccessSelectedSource(true, n);
     m_records.AccessSourcePath(n, false, true, path);
     SelectSource(n, false);
@@ -97,7 +98,8 @@ void MainFrame::OnSourceChange(wxCommandEvent&)
         comboboxSource->SetString(unsigned(i), path);
         message = SourceChangedMessage(current, path);
     } else {
-        AppendFolderItem(*comboboxSource, path, UniqueGroupName(keys::WorkingFolders, "1"));
+        m_records.Sources().Append(UniqueGroupName(keys::WorkingFolders, "1"));
+        comboboxSource->Append(path);
         i = 0;
         message = SourceAddedMessage(path);
     }
@@ -116,6 +118,7 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
     if (!Confirmed(ConfirmDeleteSource(comboboxSource->GetString(i))))
         return;
     wxConfigBase::Get()->DeleteGroup(m_records.SourceGroupPath(i));
+    m_records.Sources().Remove(i);
     comboboxSource->Delete(unsigned(i));
     const int n = IsValidPosition(*comboboxSource, i) ? i : 0;
     m_records.AccessSelectedSource(true, n);

@@ -2,9 +2,9 @@
 
 #include "resources/Icons.h"
 #include "runs/ProgressModel.h"
-#include "settings/FolderLists.h"
+#include "text/Texts.h"
+#include "ui/FolderLists.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -221,17 +221,12 @@ void MainFrame::CreateControls()
     p->SetSizer(mainSizer);
 }
 
-// ---- FolderView ----
-
 int MainFrame::SourceCount() const
 {
     return int(comboboxSource->GetCount());
 }
 
-wxString MainFrame::SourceGroup(int index) const
-{
-    return ItemGroupName(*comboboxSource, index);
-}
+// ---- FolderView ----
 
 wxCheckBox* MainFrame::FlagControl(OptionControl control) const
 {

@@ -9,7 +9,7 @@
 #include "runs/RunWorker.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -84,6 +84,8 @@ public:
     void FollowRun();
     // Handles events until the run in progress has ended (once mode).
     void WaitWhileRunning();
+    // What the last run that ended did (once mode's exit status).
+    const engine::RunReport& LastReport() const { return m_lastReport; }
     // For tests: sees every report of the runs on the worker thread.
     void SetReportTap(engine::RunObserver* tap) { m_worker.SetTap(tap); }
 
@@ -106,9 +108,10 @@ public:
     // Remembers what the window's frame adds to its client size while it has one.
     void NoteFrameExtra();
 
+    // The entries of the source list, one for each listed source of the records.
+    int SourceCount() const;
+
     // FolderView
-    int SourceCount() const override;
-    wxString SourceGroup(int index) const override;
     void ShowFlag(OptionControl control, bool value) override;
     void ShowText(OptionControl control, const wxString& text) override;
     void ShowSourcePath(int index, const wxString& path) override;
@@ -217,6 +220,7 @@ private:
     bool m_busy = false;                       // the busy cursor is on
     wxTimer m_progressTimer;
     wxGUIEventLoop* m_runEndLoop = nullptr;    // WaitWhileRunning's loop
+    engine::RunReport m_lastReport;
 
     bool m_closing = false;           // a close is being carried out
     bool m_closePending = false;      // a close arrived during a run

@@ -130,6 +130,7 @@ void MainFrame::OnTaskFinished(const engine::TaskResult& result)
 
 void MainFrame::OnRunFinished(const engine::RunReport& report)
 {
+    m_lastReport = report;
     m_progressTimer.Stop();
     SetBusy(false);
     EnableControls(true);

@@ -1,9 +1,9 @@
 // Loading and storing the option controls of the selected task, and the boxes that store
 // their state at every click.
-#include "settings/SettingsKeys.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
-#include "ui/Texts.h"
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>

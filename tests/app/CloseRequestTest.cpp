@@ -2,7 +2,9 @@
 // of a session's end all make the exit run, save the minute counter and write the file.
 #include "AppFixture.h"
 
-#include "ui/Texts.h"
+#include "text/Texts.h"
+
+#include <wx/filename.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -44,29 +46,49 @@ TEST_F(CloseRequestTest, ACloseRequestAndTheSignalsOfASessionEndAllCloseTheSameW
     }
 }
 
-TEST_F(CloseRequestTest, ASignalWhileADialogIsOpenClosesOnceTheDialogIsAnswered)
+TEST_F(CloseRequestTest, ASignalWhileADialogIsOpenDismissesItAndClosesAsUsual)
 {
-    WriteIni(IniText().Global("elapsed", 2).Source("s0", Folder("s0")).Task("s0", "b0", Folder("out0")));
-    auto program = Start();
-    ASSERT_TRUE(WaitForWindow(*program));
-    ASSERT_TRUE(WaitForIdleTrayIcon(*program));
-    // From the focused Hide button to the clearing box, whose switching on shows a warning.
-    const std::string open = "xdotool windowactivate --sync " +
-                             std::to_string(desktop.FindClient(WindowTitle())) + " key --delay 30 Tab Tab Tab space";
-    ASSERT_EQ(std::system(open.c_str()), 0);
-    ASSERT_TRUE(PollUntil([&] { return desktop.FindClient("Warning") != 0; })) << "no warning dialog";
+    struct Case {
+        const char* name;
+        const char* keys;    // from the focused Hide button
+        wxString dialogTitle;
+    };
+    const Case cases[] = {
+        // switching on clearing shows a warning message box
+        {"message box", "Tab Tab Tab space", Tr(texts::WarningCaption)},
+        // Add in the source row asks for a folder
+        {"folder dialog", "alt+a", Tr(texts::AddSourcePrompt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(Folder("out0"), wxPATH_RMDIR_RECURSIVE);
+        WriteFile(Folder("s0/a.txt"), "a");
+        WriteIni(IniText()
+                     .Global("elapsed", 2)
+                     .Source("s0", Folder("s0"))
+                     .Task("s0", "b0", Folder("out0"), {{"checkboxexit", "1"}}));
+        auto program = Start();
+        ASSERT_TRUE(WaitForWindow(*program));
+        ASSERT_TRUE(WaitForIdleTrayIcon(*program));
+        const std::string open = "xdotool windowactivate --sync " + std::to_string(desktop.FindClient(WindowTitle())) +
+                                 " key --delay 30 " + c.keys;
+        ASSERT_EQ(std::system(open.c_str()), 0);
+        ASSERT_TRUE(PollUntil([&] { return desktop.FindClient(c.dialogTitle) != 0; })) << "no dialog";
 
-    program->Signal(SIGTERM);
-    ASSERT_TRUE(PollUntil([&] { return !program->IsRunning() || desktop.FindClient("Warning") != 0; }));
-    const std::string answer =
-        "xdotool windowactivate --sync " + std::to_string(desktop.FindClient("Warning")) + " key Return";
-    ASSERT_EQ(std::system(answer.c_str()), 0);
-    ASSERT_TRUE(program->WaitForExit());
+        program->Signal(SIGTERM);
+        // Nobody answers the dialog: the program ends by itself.
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(20))) << "the dialog held the close";
 
-    EXPECT_FALSE(program->KilledBySignal());
-    EXPECT_EQ(program->ExitStatus(), 0);
-    EXPECT_EQ(IniValue("/workingfolders/s0/backupfolders/b0/checkboxclear"), "1");
-    EXPECT_EQ(IniValue("/global/elapsed"), "2");
+        EXPECT_FALSE(program->KilledBySignal());
+        EXPECT_EQ(program->ExitStatus(), 0);
+        EXPECT_EQ(IniValue("/global/elapsed"), "2") << "the settings were not written";
+        EXPECT_EQ(ReadFile(Folder("out0/a.txt")), "a") << "no exit run";
+        const std::string ini = ReadFile(IniPath());
+        size_t paths = 0;
+        for (size_t at = ini.find("path="); at != std::string::npos; at = ini.find("path=", at + 1))
+            ++paths;
+        EXPECT_EQ(paths, 2u) << "a dismissed folder dialog added a folder:\n" << ini;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "AppFixture.h"
 
 #include "FileTree.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
+
+#include <wx/filename.h>
 
 #include <csignal>
 #include <cstdio>
@@ -60,7 +62,7 @@ TEST_F(CopyingRunTest, OnceModeMirrorsTheDueTasksWithTheWindowAndTheBusyIconShow
     }, std::chrono::seconds(60));
     ASSERT_FALSE(program->IsRunning());
 
-    EXPECT_EQ(program->ExitStatus(), 255);
+    EXPECT_EQ(program->ExitStatus(), 0) << program->Stderr();
     EXPECT_TRUE(busyWithWindowShown) << "no busy icon while the window was shown";
     EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out0")));
     EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out1")));
@@ -169,16 +171,33 @@ TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItAndLeavesTheSettingsFileAsI
     MakeTree(Folder("src"), 30000);
     WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
     const std::string settings = ReadFile(IniPath());
-    auto program = Start({"--once"});
-    ASSERT_TRUE(PollUntil([&] { return PathExists(Folder("out") + "/d0/f0.dat") || !program->IsRunning(); }) &&
-                program->IsRunning());
-    program->Signal(SIGTERM);
-    ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(60)));
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        int signal;
+    };
+    // With the window, and on the console where nobody is logged in (kill, Ctrl+C, hang-up).
+    const Case cases[] = {{"window", {}, SIGTERM},
+                          {"console, SIGTERM", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGTERM},
+                          {"console, SIGINT", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGINT},
+                          {"console, SIGHUP", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(Folder("out"), wxPATH_RMDIR_RECURSIVE);
+        ProgramRun program(work.Path(), {"--once"}, c.environment);
+        ASSERT_TRUE(PollUntil([&] { return PathExists(Folder("out") + "/d0/f0.dat") || !program.IsRunning(); }) &&
+                    program.IsRunning());
+        program.Signal(c.signal);
+        ASSERT_TRUE(program.WaitForExit(std::chrono::seconds(60)));
 
-    EXPECT_EQ(program->ExitStatus(), 255) << program->Stderr();
-    EXPECT_EQ(program->Stderr().find("AddressSanitizer"), std::string::npos) << program->Stderr();
-    EXPECT_LT(FilesBelow(Folder("out")).size(), 30000u) << "the once run was not stopped";
-    EXPECT_EQ(ReadFile(IniPath()), settings);
+        EXPECT_EQ(program.ExitStatus(), 1) << program.Stderr();
+        EXPECT_EQ(program.Stderr().find("AddressSanitizer"), std::string::npos) << program.Stderr();
+        const std::vector<std::string> copies = FilesBelow(Folder("out"));
+        EXPECT_LT(copies.size(), 30000u) << "the once run was not stopped";
+        for (const std::string& copy : copies)
+            EXPECT_EQ(copy.find(".dat"), copy.size() - 4) << "a temporary file was left: " << copy;
+        EXPECT_EQ(ReadFile(IniPath()), settings);
+    }
 }
 
 }  // namespace

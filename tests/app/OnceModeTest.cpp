@@ -1,8 +1,9 @@
-// The once mode of the real program: one run of the tasks due at start or exit, the window
-// shown meanwhile, then the end with status 255 and the settings file as it was.
+// The once mode of the real program with a display: one run of the tasks due at start or
+// exit, the window shown meanwhile, then the end with the run's exit status and the settings
+// file as it was.
 #include "AppFixture.h"
 
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(OnceModeTest, WithNoSourcesTheWindowIsShownNothingRunsAndTheStatusIs255)
+TEST_F(OnceModeTest, WithNoSourcesTheWindowIsShownNothingRunsAndTheStatusIs2)
 {
     for (const char* argument : {"--once", "-o"}) {
         SCOPED_TRACE(argument);
@@ -32,7 +33,8 @@ TEST_F(OnceModeTest, WithNoSourcesTheWindowIsShownNothingRunsAndTheStatusIs255)
         auto program = Start({argument});
         ASSERT_TRUE(program->WaitForExit());
 
-        EXPECT_EQ(program->ExitStatus(), 255);
+        EXPECT_EQ(program->ExitStatus(), 2);
+        EXPECT_NE(program->Stderr().find(work.Path().utf8_string()), std::string::npos) << program->Stderr();
         const std::vector<WindowEventLog::Entry> seen = log.Read();
         EXPECT_EQ(WindowEventLog::Count(seen, Kind::Managed), 1) << "the window was not shown";
         EXPECT_EQ(WindowEventLog::Count(seen, Kind::Embedded), 0) << "a run set the tray icon";
@@ -44,7 +46,7 @@ TEST_F(OnceModeTest, WithoutASettingsFileNoneIsWritten)
 {
     auto program = Start({"--once"});
     ASSERT_TRUE(program->WaitForExit());
-    EXPECT_EQ(program->ExitStatus(), 255);
+    EXPECT_EQ(program->ExitStatus(), 2);
     EXPECT_FALSE(PathExists(IniPath()));
 }
 
@@ -61,7 +63,7 @@ TEST_F(OnceModeTest, TheRunComesAfterTheWindowIsShownAndLeavesTheSettingsFileAsI
     auto program = Start({"--once"});
     ASSERT_TRUE(program->WaitForExit());
 
-    EXPECT_EQ(program->ExitStatus(), 255);
+    EXPECT_EQ(program->ExitStatus(), 1) << "the source is missing";
     const std::vector<WindowEventLog::Entry> seen = log.Read();
     ASSERT_EQ(WindowEventLog::Count(seen, Kind::Managed), 1);
     ASSERT_EQ(WindowEventLog::Count(seen, Kind::Embedded), 1) << "the run never set the tray icon";

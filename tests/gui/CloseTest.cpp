@@ -4,10 +4,10 @@
 
 #include "Desktop.h"
 
-#include "app/Globals.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/checkbox.h>
 #include <wx/tglbtn.h>
@@ -122,13 +122,13 @@ TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
         OpenThreeSources(0);
         Desktop desktop;
         if (byMinimising) {
-            desktop.RequestMinimise(desktop.FindClient(g_windowTitle));
+            desktop.RequestMinimise(desktop.FindClient(program::WindowTitle()));
         } else {
             frame->HideToTray();
         }
         // Hidden, and the window manager has let go of it.
         ASSERT_TRUE(WaitUntil([&] {
-            return !frame->IsShown() && !frame->IsIconized() && desktop.StateOf(g_windowTitle) == ClientState::Absent;
+            return !frame->IsShown() && !frame->IsIconized() && desktop.StateOf(program::WindowTitle()) == ClientState::Absent;
         }));
 
         // From the first progress text of the exit run to its end the window stays shown.
@@ -142,7 +142,7 @@ TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
         tray->onUpdate = nullptr;
         ASSERT_GE(tooltips.size(), 2u);
         EXPECT_EQ(tooltips.front(), PreparingSourceMessage(Folder("s0")));  // the run's first text
-        EXPECT_EQ(tooltips.back(), g_windowTitle);                           // the idle icon at its end
+        EXPECT_EQ(tooltips.back(), program::WindowTitle());                           // the idle icon at its end
         EXPECT_TRUE(alwaysShown);
         WaitUntilGone();
         EXPECT_TRUE(FileSaysRan("s2"));

@@ -5,7 +5,6 @@
 #include "WindowCommands.h"
 #include "WindowFixture.h"
 
-#include "settings/FolderLists.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ protected:
     {
         Names names;
         for (unsigned i = 0; i < frame->comboboxSource->GetCount(); ++i)
-            names.push_back(ItemGroupName(*frame->comboboxSource, int(i)).utf8_string());
+            names.push_back(frame->Records().Sources().Name(int(i)).utf8_string());
         return names;
     }
 };

@@ -3,10 +3,9 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
-#include "app/Globals.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -2,11 +2,11 @@
 // source folder that lists nothing leaves behind, and the window state around a run.
 #include "RunFixture.h"
 
-#include "app/Globals.h"
 #include "runs/RunTrigger.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>
@@ -186,7 +186,7 @@ TEST_F(RunDriverTest, DuringARunTheToggleIsPressedTheTimerStoppedAndTheTaskContr
     EXPECT_TRUE(frame->comboboxSource->IsEnabled());
     ASSERT_FALSE(tray->updates.empty());
     EXPECT_EQ(tray->updates.back().picture, TrayPicture::Idle);
-    EXPECT_EQ(tray->updates.back().tooltip, g_windowTitle);
+    EXPECT_EQ(tray->updates.back().tooltip, program::WindowTitle());
 }
 
 TEST_F(RunDriverTest, BackupNowWithNoSourcesKeepsTheTogglePressedAndRunsNothing)

@@ -1,11 +1,10 @@
 // The minute tick: it counts idle minutes only and starts a timer run on each of them.
 #include "RunFixture.h"
 
-#include "app/Globals.h"
 #include "settings/SettingsFile.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/tglbtn.h>
 

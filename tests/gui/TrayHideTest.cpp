@@ -2,10 +2,10 @@
 #include "RunFixture.h"
 
 #include "Desktop.h"
-#include "app/Globals.h"
 #include "settings/SettingsFile.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
-#include "ui/Texts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -31,7 +31,7 @@ protected:
     void Hide(HideBy how)
     {
         if (how == HideBy::Minimising)
-            desktop.RequestMinimise(desktop.FindClient(g_windowTitle));
+            desktop.RequestMinimise(desktop.FindClient(program::WindowTitle()));
         else
             Click(frame->buttonHide);
         WaitUntilHidden();
@@ -40,7 +40,7 @@ protected:
     void WaitUntilHidden()
     {
         ASSERT_TRUE(WaitUntil([&] {
-            return !frame->IsShown() && !frame->IsIconized() && desktop.StateOf(g_windowTitle) == ClientState::Absent;
+            return !frame->IsShown() && !frame->IsIconized() && desktop.StateOf(program::WindowTitle()) == ClientState::Absent;
         })) << "the window was not hidden";
     }
     wxString TaskKey(const char* key) const { return wxString("/workingfolders/s0/backupfolders/b0/") + key; }
@@ -53,7 +53,7 @@ TEST_F(TrayHideTest, HidingWhileIdleStoresTheShownOptionsAndStatusAndLeavesOnlyT
     for (HideBy how : {HideBy::Minimising, HideBy::HideButton}) {
         SCOPED_TRACE(how == HideBy::Minimising ? "minimising" : "Hide button");
         OpenOneTask();
-        ASSERT_EQ(desktop.StateOf(g_windowTitle), ClientState::Normal);
+        ASSERT_EQ(desktop.StateOf(program::WindowTitle()), ClientState::Normal);
         frame->textctrlEvery->ChangeValue("17");
         frame->SetStatusText("a message of the moment", 0);
 
@@ -63,7 +63,7 @@ TEST_F(TrayHideTest, HidingWhileIdleStoresTheShownOptionsAndStatusAndLeavesOnlyT
         EXPECT_EQ(ReadText(TaskKey("statustext"), ""), "a message of the moment");
         ASSERT_FALSE(tray->updates.empty());
         EXPECT_EQ(tray->updates.back().picture, TrayPicture::Idle);
-        EXPECT_EQ(tray->updates.back().tooltip, g_windowTitle);
+        EXPECT_EQ(tray->updates.back().tooltip, program::WindowTitle());
         EXPECT_TRUE(tray->IsIconInstalled());
         CloseWindow();
     }
@@ -114,8 +114,8 @@ TEST_F(TrayHideTest, AClickOnTheTrayIconBringsTheWindowBackJustAbovePointer)
         // Larger than its least size: a window at its least size may come back one frame
         // title taller (the toolkit briefly takes the outer least size for the client's).
         frame->SetSize(frame->GetMinSize() + wxSize(40, 40));
-        WaitUntil([&] { return desktop.FrameRect(desktop.FindClient(g_windowTitle)).GetSize() == frame->GetSize(); });
-        const wxRect before = desktop.FrameRect(desktop.FindClient(g_windowTitle));
+        WaitUntil([&] { return desktop.FrameRect(desktop.FindClient(program::WindowTitle())).GetSize() == frame->GetSize(); });
+        const wxRect before = desktop.FrameRect(desktop.FindClient(program::WindowTitle()));
         if (c.hide) {
             Hide(c.how);
         } else {
@@ -134,16 +134,16 @@ TEST_F(TrayHideTest, AClickOnTheTrayIconBringsTheWindowBackJustAbovePointer)
         sim.MouseClick(c.button);
 
         ASSERT_TRUE(WaitUntil([&] {
-            const unsigned long w = desktop.FindClient(g_windowTitle);
-            if (!w || desktop.StateOf(g_windowTitle) != ClientState::Normal)
+            const unsigned long w = desktop.FindClient(program::WindowTitle());
+            if (!w || desktop.StateOf(program::WindowTitle()) != ClientState::Normal)
                 return false;
             const wxRect r = desktop.FrameRect(w);
             return r.GetRight() + 1 == pointer.x && r.GetBottom() + 1 == pointer.y - 15;
-        })) << "window at " << Describe(desktop.FrameRect(desktop.FindClient(g_windowTitle))) << ", pointer at "
+        })) << "window at " << Describe(desktop.FrameRect(desktop.FindClient(program::WindowTitle()))) << ", pointer at "
             << pointer.x << "," << pointer.y;
         EXPECT_TRUE(frame->IsShown());
         EXPECT_FALSE(frame->IsIconized());
-        EXPECT_EQ(desktop.FrameRect(desktop.FindClient(g_windowTitle)).GetSize(), before.GetSize());
+        EXPECT_EQ(desktop.FrameRect(desktop.FindClient(program::WindowTitle())).GetSize(), before.GetSize());
         // GTK's tooltip query fails fatally on a tray icon removed under the pointer.
         sim.MouseMove(640, 300);
         CloseWindow();
@@ -169,7 +169,7 @@ TEST_F(TrayHideTest, AStartRunWithATaskDueHidesTheWindowBeforeTheTaskRuns)
         } else {
             EXPECT_TRUE(progress.empty());
             EXPECT_TRUE(frame->IsShown());
-            EXPECT_EQ(desktop.StateOf(g_windowTitle), ClientState::Normal);
+            EXPECT_EQ(desktop.StateOf(program::WindowTitle()), ClientState::Normal);
         }
         CloseWindow();
     }

@@ -3,10 +3,10 @@
 #include "Desktop.h"
 #include "WindowFixture.h"
 
-#include "app/Globals.h"
+#include "text/ProgramName.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -152,7 +152,7 @@ TEST_F(WindowLayoutTest, FirstStartShowsEveryControlAndTheWholeStatusLine)
         MainStatusBar* bar = frame->StatusBar();
         wxRect shown;
         ASSERT_TRUE(WaitUntil([&] {
-            shown = desktop.ContentRect(desktop.FindClient(g_windowTitle));
+            shown = desktop.ContentRect(desktop.FindClient(program::WindowTitle()));
             wxRect field;
             return !shown.IsEmpty() && bar->GetFieldRect(1, field) && GaugeFits(field, bar->progressGauge->GetRect());
         })) << "the window is not on the screen";

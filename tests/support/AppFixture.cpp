@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "app/Globals.h"
+#include "text/ProgramName.h"
 
 #include <wx/fileconf.h>
 
 wxString AppFixture::WindowTitle()
 {
-    return wxString(g_appName) + " " + g_version;
+    return program::WindowTitle();
 }
 
 wxString AppFixture::IniValue(const wxString& key) const

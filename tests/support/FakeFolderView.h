@@ -1,22 +1,18 @@
-// A FolderView without a window: a plain list of source groups and a record of what was shown.
+// A FolderView without a window: a record of what was shown.
 #pragma once
 
 #include "settings/FolderView.h"
 
 #include <map>
-#include <vector>
 
 class FakeFolderView : public FolderView {
 public:
-    std::vector<wxString> groups;  // source list: group name of each entry
     std::map<OptionControl, bool> flags;
     std::map<OptionControl, wxString> texts;
     std::map<int, wxString> sourcePaths;
     std::map<int, wxString> backupPaths;
     wxString status;
 
-    int SourceCount() const override { return int(groups.size()); }
-    wxString SourceGroup(int index) const override { return groups.at(size_t(index)); }
     void ShowFlag(OptionControl c, bool v) override { flags[c] = v; }
     void ShowText(OptionControl c, const wxString& t) override { texts[c] = t; }
     void ShowSourcePath(int i, const wxString& p) override { sourcePaths[i] = p; }

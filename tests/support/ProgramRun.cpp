@@ -28,8 +28,12 @@ ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string
             _exit(126);
         dup2(outFd, 1);
         dup2(errFd, 2);
-        for (const std::string& entry : environment)
-            putenv(const_cast<char*>(entry.c_str()));
+        for (const std::string& entry : environment) {
+            if (entry.find('=') == std::string::npos)
+                unsetenv(entry.c_str());
+            else
+                putenv(const_cast<char*>(entry.c_str()));
+        }
         execv(args[0], args.data());
         _exit(127);
     }

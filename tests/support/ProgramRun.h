@@ -13,7 +13,8 @@
 
 class ProgramRun {
 public:
-    // `environment` holds NAME=value entries set for the program on top of the test's own.
+    // `environment` holds NAME=value entries set for the program on top of the test's own,
+    // and NAME entries (no "=") removed from it.
     ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments = {},
                const std::vector<std::string>& environment = {});
     ~ProgramRun();

@@ -1,9 +1,9 @@
 #include "RunFixture.h"
 
 #include "settings/SettingsFile.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
-#include "ui/Texts.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>

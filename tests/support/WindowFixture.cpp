@@ -1,8 +1,9 @@
 #include "WindowFixture.h"
 
-#include "app/Globals.h"
-#include "app/RestoreSelection.h"
 #include "RecordingTrayIcon.h"
+#include "app/RestoreSelection.h"
+#include "text/Language.h"
+#include "text/ProgramName.h"
 #include "ui/MainFrame.h"
 
 #include <wx/app.h>
@@ -14,14 +15,13 @@
 void WindowFixture::SetUp()
 {
     settings = std::make_unique<ScopedSettings>(scratch.Path());
-    g_windowTitle = "Brisvane V2.04";
 }
 
 void WindowFixture::TearDown()
 {
     CloseWindow();
     settings.reset();
-    uiLanguage = wxLANGUAGE_ENGLISH;
+    SetUiLanguage(wxLANGUAGE_ENGLISH);
 }
 
 void WindowFixture::WriteSettings(const std::string& ini)
@@ -34,8 +34,8 @@ void WindowFixture::WriteSettings(const std::string& ini)
 
 void WindowFixture::OpenWindow(int language)
 {
-    uiLanguage = language < 0 ? int(wxLANGUAGE_ENGLISH) : language;
-    frame = new MainFrame(g_windowTitle, wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    SetUiLanguage(language < 0 ? int(wxLANGUAGE_ENGLISH) : language);
+    frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     if (withTray) {
         tray = new RecordingTrayIcon;
         tray->window = frame;

@@ -3,11 +3,12 @@
 // behind a link from it).
 #include "EngineTestKit.h"
 
-#include "app/Globals.h"
 #include "engine/BackupPlacement.h"
 #include "engine/PathText.h"
 #include "runs/TaskResults.h"
-#include "ui/Texts.h"
+#include "text/Language.h"
+#include "text/RunTexts.h"
+#include "text/Texts.h"
 
 #include <wx/intl.h>
 
@@ -82,12 +83,12 @@ TEST_F(BackupPlacement, ParentOfTheSourceCopiesButNeverClears)
     EXPECT_EQ(0, counts.errors);
 
     for (const wxLanguage language : {wxLANGUAGE_ENGLISH, wxLANGUAGE_CHINESE_SIMPLIFIED}) {
-        uiLanguage = language;
+        SetUiLanguage(language);
         const wxString text = TaskStatusText(*LastResult(), source);
         EXPECT_TRUE(text.StartsWith(Tr(texts::NotClearedHoldsMore))) << text;
         EXPECT_NE(wxNOT_FOUND, text.Find(RunSummary(1, 0, 0, wxString()))) << text;
     }
-    uiLanguage = wxLANGUAGE_ENGLISH;
+    SetUiLanguage(wxLANGUAGE_ENGLISH);
 }
 
 TEST_F(BackupPlacement, HomeFolderAsBackupNeverClears)

@@ -9,7 +9,7 @@
 #include "engine/PathText.h"
 #include "engine/TaskScope.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <filesystem>
 #include <map>

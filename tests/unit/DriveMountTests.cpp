@@ -3,11 +3,12 @@
 // "drive not mounted" and do nothing at all. The mount roots are pointed at test folders.
 #include "EngineTestKit.h"
 
-#include "app/Globals.h"
 #include "engine/DriveMounts.h"
 #include "engine/PathText.h"
 #include "runs/TaskResults.h"
-#include "ui/Texts.h"
+#include "text/Language.h"
+#include "text/RunTexts.h"
+#include "text/Texts.h"
 
 #include <wx/intl.h>
 
@@ -79,12 +80,12 @@ TEST_F(DriveMounts, BackupOnAnAbsentDriveIsNeverWritten)
         EXPECT_EQ(before, TreeOf(Media()));
     }
     for (const wxLanguage language : {wxLANGUAGE_ENGLISH, wxLANGUAGE_CHINESE_SIMPLIFIED}) {
-        uiLanguage = language;
+        SetUiLanguage(language);
         const wxString text = TaskStatusText(*LastResult(), Src());
         EXPECT_TRUE(text.StartsWith(DriveNotMountedMessage(Media("ann/USB")))) << text;
         EXPECT_NE(wxNOT_FOUND, text.Find(RunSummary(0, 0, 1, wxString()))) << text;
     }
-    uiLanguage = wxLANGUAGE_ENGLISH;
+    SetUiLanguage(wxLANGUAGE_ENGLISH);
 }
 
 // The probe's unplugged source drive whose mount-point folder holds one stray file: the

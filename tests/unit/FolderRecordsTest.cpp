@@ -4,10 +4,10 @@
 #include "SettingsProbe.h"
 #include "TestSupport.h"
 
-#include "app/Globals.h"
 #include "engine/ExclusionMasks.h"
 #include "settings/FolderRecords.h"
-#include "ui/Texts.h"
+#include "text/Language.h"
+#include "text/Texts.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -48,15 +48,12 @@ protected:
     {
         WriteFile(scratch / "Brisvane.ini", ThreeSources);
         settings = std::make_unique<ScopedSettings>(scratch.Path());
+        records.Sources().Load();
         ForgetShown();
     }
-    void TearDown() override { uiLanguage = wxLANGUAGE_ENGLISH; }
-    // A fresh window stand-in over the same three sources.
-    void ForgetShown()
-    {
-        view = FakeFolderView{};
-        view.groups = {"_src_a", "_src_b", "_src_c"};
-    }
+    void TearDown() override { SetUiLanguage(wxLANGUAGE_ENGLISH); }
+    // A fresh window stand-in.
+    void ForgetShown() { view = FakeFolderView{}; }
 
     ScratchDir scratch;
     std::unique_ptr<ScopedSettings> settings;
@@ -316,6 +313,34 @@ TEST_F(FolderRecordsTest, SourceLevelAccessors)
     EXPECT_EQ(AllSettings(), expected);
 }
 
+TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
+{
+    // groups written out of store order, one without a path, one with an empty path
+    WriteFile(scratch / "Brisvane.ini", "[workingfolders/D__Work]\npath=/srv/work\n"
+                                        "[workingfolders/_nopath]\ndisabled=1\n"
+                                        "[workingfolders/c__data]\npath=/srv/data\n"
+                                        "[workingfolders/_empty]\npath=\n"
+                                        "[workingfolders/C__Alpha]\npath=/srv/alpha\n"
+                                        "[workingfolders/C__Alpha/backupfolders/_b]\npath=/media/b\ncheckboxstart=1\n");
+    settings->Reopen();
+    FolderRecords alone;  // no window, nothing to show values in
+    Names loaded;
+    for (const PathGroup& group : alone.Sources().Load())
+        loaded.push_back((group.name + "=" + group.path).utf8_string());
+    EXPECT_EQ(loaded, Names({"C__Alpha=/srv/alpha", "c__data=/srv/data", "D__Work=/srv/work"}));
+    EXPECT_EQ(alone.SourceCount(), 3);
+    EXPECT_TRUE(alone.AccessWhenStart(0, 0, true, false, false));  // show without a window: no effect
+    EXPECT_EQ(alone.AccessSourcePath(2, true, false, ""), "/srv/work");
+    EXPECT_EQ(alone.Sources().Name(3), "");
+
+    // a source added in a session goes to the end; a removed one leaves the others in place
+    EXPECT_EQ(alone.Sources().Append("B__New"), 3);
+    alone.Sources().Remove(1);
+    EXPECT_EQ(alone.SourceGroupPath(1), "/workingfolders/D__Work");
+    EXPECT_EQ(alone.SourceGroupPath(2), "/workingfolders/B__New");
+    EXPECT_EQ(alone.SourceGroupPath(3), "");
+}
+
 TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
 {
     wxConfigBase::Get()->Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
@@ -351,7 +376,7 @@ TEST_F(FolderRecordsTest, StatusTextDefaultsToTheGreeting)
         {wxLANGUAGE_CHINESE_SIMPLIFIED, wxString::FromUTF8("欢迎") + login + "!", wxString::FromUTF8("欢迎!")},
     };
     for (const Case& c : cases) {
-        uiLanguage = c.language;
+        SetUiLanguage(c.language);
         EXPECT_EQ(Greeting(""), c.withoutLogin);
         // never run: the greeting is shown, and an empty text is stored as the greeting
         EXPECT_EQ(records.StatusText(1, 0, true, false, ""), c.greeting);

@@ -1,6 +1,6 @@
 // Which language the interface speaks, from the locale variables, whether or not the locale
 // is installed (this machine has only C and POSIX).
-#include "ui/Language.h"
+#include "text/Language.h"
 
 #include <wx/intl.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/PathText.h"
 #include "engine/TaskScope.h"
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
 #include <clocale>
 #include <cstdio>

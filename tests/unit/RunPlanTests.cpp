@@ -3,14 +3,14 @@
 #include "FakeFolderView.h"
 #include "TestSupport.h"
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
 #include "engine/PathText.h"
 #include "runs/JobBuilder.h"
 #include "runs/TaskResults.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsKeys.h"
-#include "ui/Texts.h"
+#include "text/Language.h"
+#include "text/Texts.h"
 
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -37,7 +37,6 @@ class RunPlanTest : public ::testing::Test {
 protected:
     RunPlanTest()
     {
-        folderView.groups = {"s0", "s1"};
         WriteFile(scratch / "src0/a.txt", "a");
         wxConfigBase* config = wxConfigBase::Get();
         config->Write("/workingfolders/s0/path", scratch / "src0");
@@ -45,8 +44,9 @@ protected:
         config->Write("/workingfolders/s0/backupfolders/b1/path", scratch / "out1");
         config->Write("/workingfolders/s1/path", scratch / "src1");
         config->Write("/workingfolders/s1/backupfolders/b0/path", scratch / "out2");
+        records.Sources().Load();
     }
-    ~RunPlanTest() override { uiLanguage = wxLANGUAGE_ENGLISH; }
+    ~RunPlanTest() override { SetUiLanguage(wxLANGUAGE_ENGLISH); }
 
     // The planned tasks as (source, backup) pairs.
     std::vector<std::pair<int, int>> Planned(const RunRequest& request)
@@ -142,7 +142,7 @@ TEST_F(RunPlanTest, SummaryIsStoredAndTheSelectedTaskShown)
 
 TEST_F(RunPlanTest, SummaryInChinese)
 {
-    uiLanguage = wxLANGUAGE_CHINESE_SIMPLIFIED;
+    SetUiLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
     RunRequest request;
     request.onlySource = 0;
     request.onlyBackup = 0;

@@ -1,8 +1,7 @@
 // Brisvane.ini as the program writes and reads it: escaping, encoding, numbers and flags,
 // environment references and the order of groups.
-#include "settings/FolderLists.h"
-#include "settings/SettingsFile.h"
 #include "TestSupport.h"
+#include "settings/SettingsFile.h"
 
 #include <wx/arrstr.h>
 #include <wx/config.h>

@@ -1,6 +1,6 @@
-#include "ui/Texts.h"
+#include "text/Texts.h"
 
-#include "ui/Language.h"
+#include "text/Language.h"
 
 #include <wx/utils.h>
 
@@ -110,4 +110,22 @@ wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAnd
     if (IsChineseUi())
         return wxString::Format(wxString::FromUTF8("复制%i 删除%i 出错%i "), copied, deleted, errors) + dateAndTime;
     return wxString::Format("%i copied, %i deleted, %i errors.", copied, deleted, errors) + dateAndTime;
+}
+
+wxString NoSettingsFileMessage(const wxString& workingFolder)
+{
+    return Pick("Nothing to run: there is no Brisvane.ini in '" + workingFolder + "'.",
+                "没有要运行的备份: '%s'中没有Brisvane.ini。", workingFolder);
+}
+
+wxString NoOnceTasksMessage(const wxString& workingFolder)
+{
+    return Pick("Nothing to run: no task of Brisvane.ini in '" + workingFolder +
+                    "' has When start or When exit on.",
+                "没有要运行的备份: '%s'的Brisvane.ini中没有选中\"启动时\"或\"退出时\"的备份任务。", workingFolder);
+}
+
+wxString ConsoleTaskLine(const wxString& sourcePath, const wxString& backupPath, const wxString& endText)
+{
+    return sourcePath + "->" + backupPath + ": " + endText;
 }

@@ -1,5 +1,6 @@
-// Filling and saving the source and backup lists of the window. Each list item shows a
-// folder path and carries its settings group name (wxStringClientData).
+// Filling and saving the source and backup lists of the window. A backup list item shows a
+// folder path and carries its settings group name (wxStringClientData); the source list
+// shows the paths of the records' listed sources, position for position.
 #pragma once
 
 #include <wx/string.h>
@@ -12,9 +13,9 @@ wxString ItemGroupName(const wxItemContainer& list, int index);
 // Appends an item with `path` as text and `group` attached; returns its position.
 int AppendFolderItem(wxItemContainer& list, const wxString& path, const wxString& group);
 
-// Fills the source list from /workingfolders in store order; groups without a path are
-// not listed (they stay in the store untouched).
-void LoadSourceList(wxItemContainer& sources);
+// Loads the listed sources of the store into `records` (store order; groups without a path
+// are not listed and stay in the store untouched) and shows their paths in `sources`.
+void LoadSourceList(FolderRecords& records, wxItemContainer& sources);
 // Fills the backup list with the backup folders of `source`, in store order.
 void LoadBackupList(const FolderRecords& records, int source, wxItemContainer& backups);
 // Writes the text of every backup list item into the path of its attached group.

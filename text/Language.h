@@ -1,4 +1,5 @@
-// Which language the interface speaks.
+// Which language the interface speaks. The language is chosen once at start-up and owned
+// here; every text is built in it (see text/Texts.h).
 #pragma once
 
 #include <wx/string.h>
@@ -10,5 +11,10 @@ int DetectUiLanguage();
 
 // The same rule for one locale name, e.g. "zh_CN.UTF-8".
 bool IsSimplifiedChineseLocaleName(const wxString& name);
+
+// The interface language (a wxLanguage value); English until start-up sets it. Any thread
+// may read it.
+int UiLanguage();
+void SetUiLanguage(int language);
 
 bool IsChineseUi();

@@ -1,4 +1,4 @@
-#include "app/SessionLog.h"
+#include "ui/SessionLog.h"
 
 #include <wx/datetime.h>
 

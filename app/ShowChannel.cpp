@@ -1,4 +1,4 @@
-#include "platform/ShowChannel.h"
+#include "app/ShowChannel.h"
 
 #include <glib-unix.h>
 

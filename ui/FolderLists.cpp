@@ -1,11 +1,10 @@
-#include "settings/FolderLists.h"
+#include "ui/FolderLists.h"
 
 #include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 
 #include <wx/clntdata.h>
-#include <wx/config.h>
 #include <wx/ctrlsub.h>
 
 wxString ItemGroupName(const wxItemContainer& list, int index)
@@ -21,33 +20,11 @@ int AppendFolderItem(wxItemContainer& list, const wxString& path, const wxString
     return list.Append(path, new wxStringClientData(group));
 }
 
-namespace {
-
-// Appends every subgroup of `parent` that holds a non-empty path, in store order.
-void FillFromGroups(const wxString& parent, wxItemContainer& list)
+void LoadSourceList(FolderRecords& records, wxItemContainer& sources)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    list.Clear();
-    if (!config->HasGroup(parent))
-        return;
-    config->SetPath(parent);
-    wxArrayString names;
-    wxString name;
-    long cookie = 0;
-    for (bool more = config->GetFirstGroup(name, cookie); more; more = config->GetNextGroup(name, cookie))
-        names.push_back(name);
-    for (const wxString& group : names) {
-        const wxString path = ReadText(parent + "/" + group + "/" + keys::Path, "");
-        if (!path.empty())
-            AppendFolderItem(list, path, group);
-    }
-}
-
-}  // namespace
-
-void LoadSourceList(wxItemContainer& sources)
-{
-    FillFromGroups(keys::WorkingFolders, sources);
+    sources.Clear();
+    for (const PathGroup& group : records.Sources().Load())
+        sources.Append(group.path);
 }
 
 void LoadBackupList(const FolderRecords& records, int source, wxItemContainer& backups)
@@ -55,7 +32,9 @@ void LoadBackupList(const FolderRecords& records, int source, wxItemContainer& b
     const wxString group = records.SourceGroupPath(source);
     if (group.empty())
         return;
-    FillFromGroups(group + "/" + keys::BackupFolders, backups);
+    backups.Clear();
+    for (const PathGroup& backup : GroupsWithPath(group + "/" + keys::BackupFolders))
+        AppendFolderItem(backups, backup.path, backup.name);
 }
 
 void SaveBackupList(const FolderRecords& records, int source, const wxItemContainer& backups)

@@ -1,11 +1,16 @@
-#include "ui/Language.h"
-
-#include "app/Globals.h"
+#include "text/Language.h"
 
 #include <wx/intl.h>
 #include <wx/uilocale.h>
 
+#include <atomic>
 #include <cstdlib>
+
+namespace {
+
+std::atomic<int> g_uiLanguage{wxLANGUAGE_ENGLISH};
+
+}  // namespace
 
 bool IsSimplifiedChineseLocaleName(const wxString& name)
 {
@@ -32,7 +37,17 @@ int DetectUiLanguage()
     return system == wxLANGUAGE_CHINESE_SIMPLIFIED ? int(wxLANGUAGE_ENGLISH) : system;
 }
 
+int UiLanguage()
+{
+    return g_uiLanguage.load(std::memory_order_relaxed);
+}
+
+void SetUiLanguage(int language)
+{
+    g_uiLanguage.store(language, std::memory_order_relaxed);
+}
+
 bool IsChineseUi()
 {
-    return uiLanguage == wxLANGUAGE_CHINESE_SIMPLIFIED;
+    return UiLanguage() == wxLANGUAGE_CHINESE_SIMPLIFIED;
 }

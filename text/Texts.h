@@ -1,5 +1,5 @@
 // Every text the program shows, in English and Simplified Chinese, in one place.
-// The language is chosen when a text is built (see ui/Language.h).
+// The language is chosen when a text is built (see text/Language.h).
 #pragma once
 
 #include <wx/string.h>
@@ -57,6 +57,12 @@ inline constexpr UiText ClearWarning{
 
 // Command line
 inline constexpr const char* OnceSwitchDescription = "run once and exit immediately";
+inline constexpr const char* NoWindowSwitchDescription = "with --once: run on the console, without a window";
+
+// Once mode on the console
+inline constexpr UiText AlreadyRunning{"Another Brisvane of this user is running: nothing was backed up.",
+                                       "本用户的另一个Brisvane正在运行: 没有进行备份。"};
+inline constexpr UiText RunCancelled{"Cancelled.", "已取消。"};
 
 }  // namespace texts
 
@@ -82,5 +88,11 @@ wxString DriveNotMountedMessage(const wxString& mountPoint);
 wxString PreparingClearMessage(const wxString& backupPath);
 wxString CheckingTitle(const wxString& backupPath, long count);
 wxString ClearingSubfoldersTitle(const wxString& backupPath, long count);
+// Once mode with nothing to run, naming the working folder.
+wxString NoSettingsFileMessage(const wxString& workingFolder);
+wxString NoOnceTasksMessage(const wxString& workingFolder);
+// One line of the console's report: "/home/ann->/media/b: 3 copied, ...".
+wxString ConsoleTaskLine(const wxString& sourcePath, const wxString& backupPath, const wxString& endText);
+
 // "3 copied, 0 deleted, 1 errors.2005-06-14 21:07:45" / "复制3 删除0 出错1 2005-06-14 21:07:45"
 wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAndTime);

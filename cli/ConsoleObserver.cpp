@@ -1,0 +1,111 @@
+#include "cli/ConsoleObserver.h"
+
+#include "engine/PathText.h"
+#include "text/RunTexts.h"
+#include "text/Texts.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal shows at most this many progress lines a second: writing one costs more
+// than a step of the engine.
+constexpr std::chrono::milliseconds ProgressInterval{100};
+
+}  // namespace
+
+void WriteLine(std::FILE* stream, const wxString& line)
+{
+    const std::string bytes = PathToBytes(line) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+int TerminalColumns(int fd)
+{
+    if (!isatty(fd))
+        return 0;
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+ConsoleObserver::ConsoleObserver(const engine::RunJob& job, std::FILE* out, std::FILE* err, int progressColumns)
+    : m_job(job), m_out(out), m_err(err), m_columns(progressColumns)
+{
+}
+
+wxString ConsoleObserver::SourcePath(int source) const
+{
+    for (const engine::SourceSpec& s : m_job.sources) {
+        if (s.source == source)
+            return PathFromBytes(s.sourcePath);
+    }
+    return wxString();
+}
+
+wxString ConsoleObserver::BackupPath(int source, int backup) const
+{
+    for (const engine::SourceSpec& s : m_job.sources) {
+        for (const engine::TaskSpec& t : s.tasks) {
+            if (s.source == source && t.backup == backup)
+                return PathFromBytes(t.backupPath);
+        }
+    }
+    return wxString();
+}
+
+void ConsoleObserver::OnProgress(const engine::Progress& progress)
+{
+    if (m_columns <= 0 || progress.ended)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_progressShown && now - m_lastProgress < ProgressInterval)
+        return;
+    m_lastProgress = now;
+    // One terminal line: a longer text would wrap, and "\r" would not take it back.
+    wxString text = ProgressText(progress, SourcePath(progress.source), BackupPath(progress.source, progress.backup));
+    if (int(text.length()) >= m_columns)
+        text = text.Left(size_t(m_columns - 1));
+    const std::string bytes = "\r" + PathToBytes(text) + "\033[K";
+    std::fwrite(bytes.data(), 1, bytes.size(), m_err);
+    std::fflush(m_err);
+    m_progressShown = true;
+}
+
+void ConsoleObserver::OnError(const engine::EngineError& error)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ClearProgressLine();
+    WriteLine(m_err, EngineErrorText(error));
+}
+
+void ConsoleObserver::OnTaskFinished(const engine::TaskResult& result)
+{
+    const wxString sourcePath = SourcePath(result.source);
+    const wxString endText = TaskEndText(result, sourcePath);
+    std::lock_guard<std::mutex> lock(m_lock);
+    ClearProgressLine();
+    if (result.listedNothing)
+        WriteLine(m_err, endText);  // a source that is missing or empty is a failure too
+    if (!endText.empty())
+        WriteLine(m_out, ConsoleTaskLine(sourcePath, BackupPath(result.source, result.backup), endText));
+}
+
+void ConsoleObserver::Finish()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ClearProgressLine();
+}
+
+void ConsoleObserver::ClearProgressLine()
+{
+    if (!m_progressShown)
+        return;
+    std::fputs("\r\033[K", m_err);
+    std::fflush(m_err);
+    m_progressShown = false;
+}

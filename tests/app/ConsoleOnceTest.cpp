@@ -1,0 +1,129 @@
+// Once mode on the console, as a scheduler starts it where nobody is logged in (no DISPLAY,
+// no WAYLAND_DISPLAY) or with --no-window: the same tasks as the window's once mode, the
+// results on stdout and stderr, an exit status for each outcome, Brisvane.ini untouched.
+#include "AppFixture.h"
+
+#include "text/Texts.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::vector<std::string> NoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+class ConsoleOnceTest : public AppFixture {
+protected:
+    std::unique_ptr<ProgramRun> StartOnConsole(const std::vector<std::string>& arguments,
+                                               const std::vector<std::string>& environment = NoDisplay)
+    {
+        return std::make_unique<ProgramRun>(work.Path(), arguments, environment);
+    }
+    static bool Contains(const std::string& text, const wxString& part) { return text.find(part.utf8_string()) != std::string::npos; }
+};
+
+TEST_F(ConsoleOnceTest, MirrorsTheTreePrintsTheSummaryAndLeavesTheSettingsFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"no display", {"--once"}, NoDisplay},
+        {"--no-window beside a display", {"--once", "--no-window"}, {}},
+        {"a display that is not there", {"-o"}, {"DISPLAY=:999", "WAYLAND_DISPLAY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(Folder("out"), wxPATH_RMDIR_RECURSIVE);
+        WriteFile(Folder("src/a.txt"), "a");
+        WriteFile(Folder("src/sub/b.txt"), "bb");
+        WriteIni(IniText()
+                     .Global("elapsed", 5)
+                     .Source("s0", Folder("src"))
+                     .Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}})
+                     .Task("s0", "b1", Folder("never")));
+        const std::string settings = ReadFile(IniPath());
+
+        auto program = StartOnConsole(c.arguments, c.environment);
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(30)));
+
+        EXPECT_EQ(program->ExitStatus(), 0) << program->Stderr();
+        EXPECT_EQ(ReadFile(Folder("out/a.txt")), "a");
+        EXPECT_EQ(ReadFile(Folder("out/sub/b.txt")), "bb");
+        EXPECT_FALSE(PathExists(Folder("never")));
+        const std::string prefix = (Folder("src") + "->" + Folder("out") + ": 2 copied, 0 deleted, 0 errors.").utf8_string();
+        const std::string out = program->Stdout();
+        EXPECT_EQ(out.compare(0, prefix.size(), prefix), 0) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line per task";
+        EXPECT_EQ(program->Stderr(), "") << "no progress line where stderr is no terminal";
+        EXPECT_EQ(ReadFile(IniPath()), settings);
+        EXPECT_TRUE(desktop.TrayIcons().empty());
+    }
+}
+
+TEST_F(ConsoleOnceTest, EachOutcomeHasItsExitStatusAndSaysWhyOnStderr)
+{
+    struct Case {
+        const char* name;
+        bool settingsFile;
+        IniText ini;
+        int status;
+        wxString onStderr;
+    };
+    const wxString gone = Folder("gone");
+    const Case cases[] = {
+        {"missing source", true,
+         IniText().Source("s0", gone).Task("s0", "b0", Folder("out0"), {{"checkboxexit", "1"}}), 1, gone},
+        {"no settings file", false, IniText(), 2, work.Path()},
+        {"no task due in once mode", true,
+         IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out0"), {{"checkboxevery", "1"}}), 2,
+         work.Path()},
+        {"due tasks all disabled", true,
+         IniText().Source("s0", Folder("src"), {{"disabled", "1"}}).Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}}),
+         2, work.Path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(IniPath());
+        if (c.settingsFile)
+            WriteIni(c.ini);
+        const std::string settings = c.settingsFile ? ReadFile(IniPath()) : std::string();
+
+        auto program = StartOnConsole({"--once"});
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(30)));
+
+        EXPECT_EQ(program->ExitStatus(), c.status);
+        EXPECT_TRUE(Contains(program->Stderr(), c.onStderr)) << program->Stderr();
+        EXPECT_EQ(PathExists(IniPath()), c.settingsFile);
+        if (c.settingsFile) {
+            EXPECT_EQ(ReadFile(IniPath()), settings);
+        }
+        EXPECT_FALSE(PathExists(Folder("out0")));
+    }
+}
+
+TEST_F(ConsoleOnceTest, ARunningInstanceMeansNothingIsBackedUp)
+{
+    ScratchDir otherWork;
+    auto running = std::make_unique<ProgramRun>(otherWork.Path());
+    ASSERT_TRUE(WaitForWindow(*running));
+    WriteFile(Folder("src/a.txt"), "a");
+    WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+
+    for (const bool withDisplay : {false, true}) {
+        SCOPED_TRACE(withDisplay ? "window once mode" : "console");
+        auto program = withDisplay ? Start({"--once"}) : StartOnConsole({"--once"});
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(30)));
+        EXPECT_EQ(program->ExitStatus(), 3);
+        EXPECT_TRUE(Contains(program->Stderr(), Tr(texts::AlreadyRunning))) << program->Stderr();
+        EXPECT_FALSE(PathExists(Folder("out")));
+    }
+    EXPECT_TRUE(running->IsRunning());
+    CloseAndWait(*running);
+}
+
+}  // namespace

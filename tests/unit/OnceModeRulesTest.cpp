@@ -1,0 +1,106 @@
+// The rules of once mode that need no process of their own: when it runs on the console,
+// which exit status a run earns, and that a close signal cancels the console's run.
+#include "cli/CancelOnSignals.h"
+#include "cli/OnceArguments.h"
+#include "cli/OnceStatus.h"
+#include "platform/DisplayCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+TEST(OnceModeRules, TheConsoleRunsOnceModeWhenAskedOrWhenNoDisplayIsThere)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool displayReachable;
+        bool console;
+    };
+    const Case cases[] = {
+        {{"brisvane", "--once", "--no-window"}, true, true},
+        {{"brisvane", "--no-window", "-o"}, true, true},
+        {{"brisvane", "--once"}, false, true},
+        {{"brisvane", "-o"}, false, true},
+        {{"brisvane", "--once"}, true, false},
+        {{"brisvane"}, false, false},               // no once mode: the window, as always
+        {{"brisvane", "--no-window"}, true, false},  // the switch alone starts no run
+        {{"brisvane", "--", "--once"}, false, false},
+    };
+    for (const Case& c : cases) {
+        const OnceArguments arguments = ReadOnceArguments(int(c.arguments.size()), c.arguments.data());
+        EXPECT_EQ(RunsOnConsole(arguments, c.displayReachable), c.console)
+            << c.arguments.size() << " arguments, display " << c.displayReachable;
+    }
+}
+
+TEST(OnceModeRules, LocalXDisplayNumbers)
+{
+    struct Case {
+        const char* display;
+        int number;
+    };
+    const Case cases[] = {{":0", 0},         {":12.0", 12},  {"unix:3", 3},  {"localhost:10.0", -1},
+                          {"remote:0", -1},  {":", -1},      {":x", -1},     {"", -1},
+                          {":1x", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalXDisplayNumber(c.display), c.number) << c.display;
+}
+
+TEST(OnceModeRules, ExitStatusOfARun)
+{
+    engine::TaskResult clean;
+    clean.counters = {3, 1, 0};
+    engine::TaskResult errors = clean;
+    errors.counters.errors = 2;
+    engine::TaskResult empty;
+    empty.listedNothing = true;
+    engine::TaskResult cancelled = clean;
+    cancelled.cancelled = true;
+    engine::TaskResult skipped;
+    skipped.skipped = true;
+
+    struct Case {
+        const char* name;
+        std::vector<engine::TaskResult> tasks;
+        bool cancelled;
+        OnceStatus status;
+    };
+    const Case cases[] = {
+        {"all clean", {clean, clean}, false, OnceSucceeded},
+        {"a task without a backup folder", {clean, skipped}, false, OnceSucceeded},
+        {"errors counted", {clean, errors}, false, OnceFailed},
+        {"source empty or missing", {empty, clean}, false, OnceFailed},
+        {"a task cancelled", {cancelled}, true, OnceFailed},
+        {"cancelled between sources", {clean}, true, OnceFailed},
+    };
+    for (const Case& c : cases) {
+        engine::RunReport report;
+        report.tasks = c.tasks;
+        report.cancelled = c.cancelled;
+        EXPECT_EQ(OnceStatusOf(report), c.status) << c.name;
+    }
+}
+
+TEST(OnceModeRules, CloseSignalsCancelTheConsolesRunWhileItLasts)
+{
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        engine::CancelToken cancel;
+        {
+            CancelOnSignals cancelOnSignals(cancel);
+            EXPECT_FALSE(cancel.Requested());
+            raise(signal);  // handled synchronously on this thread
+            EXPECT_TRUE(cancel.Requested()) << signal;
+            EXPECT_EQ(CancelOnSignals::Received(), signal);
+        }
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the earlier handler is back";
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The program's names: what the framework, the window title and the instance check call it.
+#pragma once
+
+#include <wx/string.h>
+
+namespace program {
+
+inline constexpr const char* Name = "Brisvane";
+inline constexpr const char* Vendor = "Orlendis";
+inline constexpr const char* Version = "V2.04";
+
+// "Brisvane V2.04": the window title and the idle tray tooltip.
+wxString WindowTitle();
+// "Brisvane-ann": one running instance per login name.
+wxString InstanceName(const wxString& login);
+
+}  // namespace program

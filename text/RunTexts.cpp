@@ -1,0 +1,91 @@
+#include "text/RunTexts.h"
+
+#include "text/Texts.h"
+
+#include <wx/datetime.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+namespace {
+
+// Paths are UTF-8 by convention; bytes that are not valid UTF-8 show as private-use
+// characters, as everywhere else in the program.
+wxString FromBytes(const std::string& path)
+{
+    return wxString(path.data(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA), path.size());
+}
+
+wxString WithPercent(const wxString& title, int percent)
+{
+    return title + " " + wxString::Format("%d", percent) + "%";
+}
+
+}  // namespace
+
+wxString CopyingTitle(const wxString& sourcePath, const wxString& backupPath, long listedCount)
+{
+    return sourcePath + "->" + backupPath + wxString::Format("(%ld)", listedCount);
+}
+
+wxString ProgressText(const engine::Progress& progress, const wxString& sourcePath, const wxString& backupPath)
+{
+    const long count = long(progress.count);
+    switch (progress.phase) {
+    case engine::Phase::Listing:
+        return PreparingSourceMessage(sourcePath);
+    case engine::Phase::Copying:
+        return WithPercent(CopyingTitle(sourcePath, backupPath, count), progress.percent);
+    case engine::Phase::PreparingClear:
+        return PreparingClearMessage(backupPath);
+    case engine::Phase::ClearingFiles:
+        return WithPercent(CheckingTitle(backupPath, count), progress.percent);
+    case engine::Phase::ClearingFolders:
+        return WithPercent(ClearingSubfoldersTitle(backupPath, count), progress.percent);
+    }
+    return wxString();
+}
+
+wxString SummaryTime(std::int64_t secondsSinceEpoch)
+{
+    const wxDateTime when(static_cast<time_t>(secondsSinceEpoch));
+    return when.Format("%Y-%m-%d") + " " + when.Format("%H:%M:%S");
+}
+
+wxString TaskEndText(const engine::TaskResult& result, const wxString& sourcePath)
+{
+    if (result.listedNothing)
+        return ErrorOrEmptyMessage(sourcePath);
+    if (result.skipped)
+        return wxString();
+    const RunCounters& c = result.counters;
+    const wxString summary = RunSummary(c.copied, c.deleted, c.errors, SummaryTime(result.endedAt));
+    // Why the task did less than asked comes first.
+    if (result.driveNotMounted)
+        return DriveNotMountedMessage(FromBytes(result.unmountedFolder)) + " " + summary;
+    if (result.clearingRefused)
+        return Tr(texts::NotClearedHoldsMore) + " " + summary;
+    return summary;
+}
+
+wxString EngineErrorText(const engine::EngineError& error)
+{
+    wxString text;
+    bool withReason = true;
+    switch (error.kind) {
+    case engine::ErrorKind::CopyFailed:
+        text = wxString::Format(_("Failed to copy the file '%s' to '%s'"), FromBytes(error.path), FromBytes(error.other));
+        break;
+    case engine::ErrorKind::FolderNotCreated:
+        text = wxString::Format(_("Directory '%s' couldn't be created"), FromBytes(error.path));
+        break;
+    case engine::ErrorKind::UnreadableFolder:
+        text = wxString::Format(_("Can not enumerate files in directory '%s'"),
+                                FromBytes(error.path.empty() ? std::string("/") : error.path));
+        withReason = false;  // the framework reports this one without the system's reason
+        break;
+    }
+    if (withReason && error.error != 0)
+        text += wxString::Format(_(" (error %ld: %s)"), long(error.error), wxSysErrorMsgStr(static_cast<unsigned long>(error.error)));
+    return text;
+}
