@@ -143,16 +143,9 @@ path=$mirror_dir
 checkboxstart=1
 EOF
 cp "$once/Brisvane.ini" "$work/settings-before"
-once_args=(--once)  # SWITCH to (--once --no-window) once main has the --no-window switch
 status=0
-if [[ " ${once_args[*]} " == *" --no-window "* ]]; then
-  (cd "$once" && env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 120 "$program" "${once_args[@]}") >"$work/once.log" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/once.log"; fail "the once run ended with $status, not 0"; }
-else
-  # Before the exit statuses, once mode ends with 255 whatever happened: the tree tells.
-  (cd "$once" && timeout -k 5 120 "$program" "${once_args[@]}") >"$work/once.log" 2>&1 || status=$?
-  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the once run did not end"
-fi
+(cd "$once" && env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 120 "$program" --once --no-window) >"$work/once.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$work/once.log"; fail "the once run ended with $status, not 0"; }
 diff -r "$source_dir" "$mirror_dir" || { cat "$work/once.log"; fail "the mirror does not match the source"; }
 cmp -s "$once/Brisvane.ini" "$work/settings-before" || fail "the once run changed Brisvane.ini"
 

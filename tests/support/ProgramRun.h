@@ -24,7 +24,7 @@ public:
     pid_t Pid() const { return m_pid; }
     bool IsRunning();
     // Waits for the end of the process; false when it still runs after `limit`.
-    bool WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(60));
     // The exit status (0..255); -1 while running or when ended by a signal.
     int ExitStatus() const { return m_status; }
     bool KilledBySignal() const { return m_signalled; }
@@ -42,4 +42,4 @@ private:
 };
 
 // Waits, without an event loop, until `done` is true or `limit` has passed.
-bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));

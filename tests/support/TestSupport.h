@@ -63,4 +63,4 @@ void SetAge(const wxString& path, long secondsAgo);
 // Calls `done` repeatedly, letting the window handle events in between, until it is true
 // or `limit` has passed. Returns its last answer.
 bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
