@@ -4,7 +4,7 @@
 #include "app/RestoreSelection.h"
 #include "app/SessionLog.h"
 #include "app/ShowOnScreen.h"
-#include "app/TrayIcon.h"
+#include "app/DesktopTrayIcon.h"
 #include "platform/CloseSignals.h"
 #include "platform/Priority.h"
 #include "platform/ShowChannel.h"
@@ -40,7 +40,7 @@ bool BackupApp::OnInit()
         return false;  // no window, no tray icon, no settings file
     }
 
-    m_trayIcon = new TrayIcon;
+    m_trayIcon = new DesktopTrayIcon;
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
     m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
@@ -76,8 +76,7 @@ bool BackupApp::OnInit()
     }
     ShowOnScreen(*g_mainFrame, 2000);
     g_mainFrame->RunBackup(TriggerOnce);
-    if (m_trayIcon->IsIconInstalled())
-        m_trayIcon->RemoveIcon();
+    m_trayIcon->Remove();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
     g_mainFrame->SetTrayIcon(nullptr);

@@ -72,8 +72,8 @@ void MainFrame::FinishClose()
 {
     WriteNumber(keys::Elapsed, g_elapsedMinutes);
     wxConfigBase::Get()->Flush();
-    if (m_trayIcon && m_trayIcon->IsIconInstalled())
-        m_trayIcon->RemoveIcon();
+    if (m_trayIcon)
+        m_trayIcon->Remove();
     // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
     if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
         log->WriteOutstandingToStderr();

@@ -1,17 +1,38 @@
 #include "app/TrayIcon.h"
 
 #include "app/Globals.h"
+#include "platform/CloseSignals.h"
 #include "ui/MainFrame.h"
 
-// GTK delivers LEFT_DCLICK for a left click and RIGHT_DOWN (never RIGHT_UP) for a right click.
-wxBEGIN_EVENT_TABLE(TrayIcon, wxTaskBarIcon)
-    EVT_TASKBAR_LEFT_DCLICK(TrayIcon::OnTrayClick)
-    EVT_TASKBAR_RIGHT_DOWN(TrayIcon::OnTrayClick)
-wxEND_EVENT_TABLE()
+TrayIcon::TrayIcon() : m_handler(&CarryOutTrayCommand) {}
 
-void TrayIcon::OnTrayClick(wxTaskBarIconEvent& event)
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::Command(TrayCommand command) const
 {
-    if (g_mainFrame)
-        g_mainFrame->RestoreNearCursor();
-    event.Skip();
+    if (m_handler)
+        m_handler(command);
+}
+
+void CarryOutTrayCommand(TrayCommand command)
+{
+    MainFrame* frame = g_mainFrame;
+    if (!frame || frame->IsBeingDeleted())
+        return;
+    switch (command) {
+    case TrayCommand::Activate:
+    case TrayCommand::ShowWindow:
+        frame->RestoreNearCursor();
+        break;
+    case TrayCommand::Exit:
+        QueueCloseRequest();
+        break;
+    case TrayCommand::TrayGone:
+        // Withdrawn to a tray that is no more: minimised instead, it stays in the window list.
+        if (!frame->IsShown()) {
+            frame->ShowAgain();
+            frame->Iconize(true);
+        }
+        break;
+    }
 }

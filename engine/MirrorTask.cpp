@@ -49,6 +49,7 @@ void StoreSummary(RunView& view, int source, int backup, const RunCounters& coun
     const long selectedSource = records.AccessSelectedSource(false, 0);
     const long selectedBackup = records.AccessSelectedBackup(int(selectedSource), false, 0);
     records.StatusText(int(selectedSource), int(selectedBackup), true, false, wxString());
+    view.TaskEnded(source, backup, counters.errors, false);
 }
 
 }  // namespace

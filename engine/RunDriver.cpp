@@ -111,6 +111,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
     togglebuttonBackupNow->SetValue(false);
     wxTheApp->Yield(false);
     UpdateTrayIcon(wxString());
+    NotifyRunEnd(trigger);
     m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
     if (m_closePending)
         CallAfter(&MainFrame::FinishPendingClose);  // once this run is off the stack
@@ -158,6 +159,7 @@ bool MainFrame::RunSource(RunTrigger trigger, int source, int backup)
             const int selected = int(r.AccessSelectedSource(false, defaults::IndexWorkingFolder));
             r.StatusText(selected, int(r.AccessSelectedBackup(selected, false, defaults::IndexBackupFolder)), true,
                          false, wxString());
+            TaskEnded(source, m, 0, true);
             continue;
         }
 

@@ -26,4 +26,7 @@ public:
 
     virtual void BeginBusy() = 0;  // busy cursor on
     virtual void EndBusy() = 0;    // busy cursor off
+
+    // A task has ended with `errors` counted, or without a source to copy (`listedNothing`).
+    virtual void TaskEnded(int source, int backup, int errors, bool listedNothing) {}
 };

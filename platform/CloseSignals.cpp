@@ -71,3 +71,8 @@ void InstallCloseSignals()
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         wxTheApp->SetSignalHandler(signal, &OnCloseSignal);
 }
+
+void QueueCloseRequest()
+{
+    QueueClose();
+}

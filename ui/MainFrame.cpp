@@ -73,7 +73,16 @@ MainFrame::~MainFrame()
 // again on every size change.
 void MainFrame::FitAllControls()
 {
-    if (!panelMain || !m_statusBar)
+    // The SetSize below sends a size event at once, and the nested call settles what the first
+    // could not know yet. While the window manager is still changing the frame (a window
+    // minimised just after it was first shown) the sizes never settle and the nesting never
+    // ended: the stack overflowed. A few levels are enough for the sizes that do settle.
+    static int nesting = 0;
+    struct Nested {
+        Nested() { ++nesting; }
+        ~Nested() { --nesting; }
+    } nested;
+    if (nesting > 4 || !panelMain || !m_statusBar)
         return;
     const wxSize panelNeeds = panelMain->GetSizer()->GetMinSize();
     const wxSize clientNeeds(panelNeeds.GetWidth(), panelNeeds.GetHeight() + m_statusBar->GetSize().GetHeight());

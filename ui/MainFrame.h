@@ -3,6 +3,7 @@
 // runs reach the controls.
 #pragma once
 
+#include "app/RunNotice.h"
 #include "engine/RunView.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
@@ -80,7 +81,8 @@ public:
     // Hiding (app/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
-    // Shows the window, hidden to the tray or not, in its normal state.
+    // Shows the window, hidden to the tray or not, in its normal state; a window that hiding
+    // minimised for want of a tray is restored.
     void ShowAgain();
     // Remembers what the window's frame adds to its client size while it has one.
     void NoteFrameExtra();
@@ -103,6 +105,11 @@ public:
     int GetGaugeRange() const override;
     void BeginBusy() override;
     void EndBusy() override;
+    void TaskEnded(int source, int backup, int errors, bool listedNothing) override;
+
+    // Run notices (app/RunEndNotice.cpp): a run that ends while the window is hidden, or in
+    // once mode, tells the desktop which tasks went wrong.
+    void NotifyRunEnd(RunTrigger trigger);
 
     // Controls, in creation (tab) order.
     wxPanel* panelMain = nullptr;
@@ -181,8 +188,11 @@ private:
     void MakeExitRun();
     void FinishClose();
 
+    std::vector<TaskOutcome> m_runOutcomes;  // the tasks of the run in progress that have ended
+
     wxSize m_frameExtra;  // outer size minus client size, window manager frame included
     bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
+    bool m_minimisedToHide = false;  // minimised by HideToTray for want of a tray, not restored since
 
     int m_runDepth = 0;               // runs on the stack (a Yield inside a run may reach handlers)
     bool m_closing = false;           // a close is being carried out

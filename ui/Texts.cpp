@@ -106,3 +106,15 @@ wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAnd
         return wxString::Format(wxString::FromUTF8("复制%i 删除%i 出错%i "), copied, deleted, errors) + dateAndTime;
     return wxString::Format("%i copied, %i deleted, %i errors.", copied, deleted, errors) + dateAndTime;
 }
+
+wxString RunNoticeErrorsLine(const wxString& backupPath, int errors)
+{
+    if (IsChineseUi())
+        return backupPath + wxString::Format(wxString::FromUTF8(": 出错%i"), errors);
+    return backupPath + wxString::Format(": %i errors", errors);
+}
+
+wxString RunNoticeNoSourceLine(const wxString& backupPath)
+{
+    return Pick(backupPath + ": source folder empty or missing", "%s: 源目录为空或不存在", backupPath);
+}

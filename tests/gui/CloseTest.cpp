@@ -52,7 +52,7 @@ TEST_F(CloseTest, TheExitRunRunsOnceThenTheSessionIsSavedAndTheWindowDestroyed)
         EXPECT_EQ(TimesShown(PreparingSourceMessage(Folder(s))), 1) << s;
     }
     EXPECT_EQ(FileValue("/global/elapsed"), "42");
-    EXPECT_FALSE(tray->IsIconInstalled());
+    EXPECT_FALSE(tray->IsShown());
 }
 
 TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)

@@ -5,8 +5,7 @@
 #include "WindowCommands.h"
 #include "WindowFixture.h"
 
-#include "app/TrayIcon.h"
-#include "resources/Icons.h"
+#include "app/MinimiseTrayIcon.h"
 
 #include <wx/intl.h>
 #include <wx/tglbtn.h>
@@ -15,31 +14,20 @@
 namespace {
 
 // A tray icon that remembers what it was last given.
-class RecordingTray : public TrayIcon {
+class RecordingTray : public MinimiseTrayIcon {
 public:
-    bool SetIcon(const wxBitmapBundle& icon, const wxString& tooltip) override
+    void Show(TrayActivity activity, const wxString& tooltip) override
     {
         ++calls;
         lastTooltip = tooltip;
-        lastPicture = icon.GetBitmap(wxDefaultSize).ConvertToImage();
-        return TrayIcon::SetIcon(icon, tooltip);
+        lastActivity = activity;
+        MinimiseTrayIcon::Show(activity, tooltip);
     }
 
     int calls = 0;
     wxString lastTooltip;
-    wxImage lastPicture;
+    TrayActivity lastActivity = TrayActivity::Idle;
 };
-
-bool SamePicture(const wxImage& shown, const char* iconName)
-{
-    wxBitmap bitmap;
-    bitmap.CopyFromIcon(LoadProgramIcon(iconName));
-    const wxImage expected = bitmap.ConvertToImage();
-    if (!shown.IsOk() || shown.GetSize() != expected.GetSize())
-        return false;
-    const size_t bytes = size_t(expected.GetWidth()) * size_t(expected.GetHeight()) * 3;
-    return std::equal(shown.GetData(), shown.GetData() + bytes, expected.GetData());
-}
 
 class StatusLineTest : public WindowFixture {
 protected:
@@ -48,7 +36,7 @@ protected:
         if (frame)
             frame->SetTrayIcon(nullptr);
         if (recording) {
-            recording->RemoveIcon();
+            recording->Remove();
             recording.reset();
         }
         WindowFixture::TearDown();
@@ -99,13 +87,13 @@ TEST_F(StatusLineTest, TrayPictureAndTooltipFollowTheBusyState)
         bool busy;
         const char* text;
         const char* tooltip;
-        const char* picture;
+        TrayActivity picture;
     };
     const Case cases[] = {
-        {false, "", "Brisvane V2.04", "A"},
-        {false, "Preparing /home/ann/Documents ...", "Preparing /home/ann/Documents ...", "A"},
-        {true, "", "Copying 40%", "iconprocessing"},
-        {true, "Copying 55%", "Copying 55%", "iconprocessing"},
+        {false, "", "Brisvane V2.04", TrayActivity::Idle},
+        {false, "Preparing /home/ann/Documents ...", "Preparing /home/ann/Documents ...", TrayActivity::Idle},
+        {true, "", "Copying 40%", TrayActivity::Busy},
+        {true, "Copying 55%", "Copying 55%", TrayActivity::Busy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,11 +102,10 @@ TEST_F(StatusLineTest, TrayPictureAndTooltipFollowTheBusyState)
         EXPECT_EQ(frame->UpdateTrayIcon(c.text), c.text);
         EXPECT_EQ(recording->calls, callsBefore + 1);
         EXPECT_EQ(recording->lastTooltip, c.tooltip);
-        EXPECT_TRUE(SamePicture(recording->lastPicture, c.picture));
-        EXPECT_TRUE(recording->IsIconInstalled());
+        EXPECT_EQ(recording->lastActivity, c.picture);
+        EXPECT_TRUE(recording->IsShown());
     }
     frame->togglebuttonBackupNow->SetValue(false);
-    EXPECT_FALSE(SamePicture(recording->lastPicture, "A"));  // the two pictures differ
 }
 
 }  // namespace

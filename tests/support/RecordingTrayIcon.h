@@ -1,9 +1,9 @@
 // The program's tray icon, keeping a record of every picture and tooltip it was given and of
 // whether the main window was shown at that moment. It still shows itself in the real
-// notification area.
+// notification area (the test display's XEmbed tray) and brings the window back on a click.
 #pragma once
 
-#include "app/TrayIcon.h"
+#include "app/XEmbedTrayIcon.h"
 
 #include "TrayPicture.h"
 
@@ -16,9 +16,9 @@ struct TrayUpdate {
     bool windowShown;  // the main window was shown when the icon changed
 };
 
-class RecordingTrayIcon : public TrayIcon {
+class RecordingTrayIcon : public XEmbedTrayIcon {
 public:
-    bool SetIcon(const wxBitmapBundle& icon, const wxString& tooltip = wxString()) override;
+    void Show(TrayActivity activity, const wxString& tooltip) override;
 
     // The updates whose tooltip is `tooltip`.
     std::vector<TrayUpdate> WithTooltip(const wxString& tooltip) const;

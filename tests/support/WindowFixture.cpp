@@ -62,7 +62,7 @@ void WindowFixture::CloseWindow()
     frame = nullptr;
     g_mainFrame = nullptr;
     if (tray) {
-        tray->RemoveIcon();
+        tray->Remove();
         delete tray;
         tray = nullptr;
     }

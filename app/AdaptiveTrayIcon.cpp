@@ -1,0 +1,57 @@
+#include "app/AdaptiveTrayIcon.h"
+
+AdaptiveTrayIcon::AdaptiveTrayIcon(Factory factory, const DesktopTrays& trays) : m_factory(std::move(factory))
+{
+    m_watcherOwner = trays.watcherOwner;
+    MakeIcon(ChooseTray(trays));
+}
+
+AdaptiveTrayIcon::~AdaptiveTrayIcon() = default;
+
+void AdaptiveTrayIcon::MakeIcon(TrayKind kind)
+{
+    if (m_icon && m_icon->IsShown())
+        m_icon->Remove();
+    m_icon.reset();  // the old icon goes before the new one takes its place
+    m_kind = kind;
+    m_icon = m_factory(kind);
+    if (!m_icon)
+        return;
+    m_icon->SetCommandHandler([this](TrayCommand command) { Command(command); });
+    if (m_shown)
+        m_icon->Show(m_activity, m_tooltip);
+}
+
+void AdaptiveTrayIcon::DesktopChanged(const DesktopTrays& trays)
+{
+    const TrayKind kind = ChooseTray(trays);
+    const bool newWatcher = kind == TrayKind::StatusNotifier && trays.watcherOwner != m_watcherOwner;
+    m_watcherOwner = trays.watcherOwner;
+    if (kind == m_kind && !newWatcher)
+        return;
+    const bool wasReachable = KeepsWindowReachable();
+    MakeIcon(kind);
+    if (wasReachable && !KeepsWindowReachable())
+        Command(TrayCommand::TrayGone);
+}
+
+void AdaptiveTrayIcon::Show(TrayActivity activity, const wxString& tooltip)
+{
+    m_shown = true;
+    m_activity = activity;
+    m_tooltip = tooltip;
+    if (m_icon)
+        m_icon->Show(activity, tooltip);
+}
+
+void AdaptiveTrayIcon::Remove()
+{
+    m_shown = false;
+    if (m_icon)
+        m_icon->Remove();
+}
+
+bool AdaptiveTrayIcon::KeepsWindowReachable() const
+{
+    return m_icon && m_icon->KeepsWindowReachable();
+}

@@ -1,0 +1,37 @@
+// The tray icon the program holds: it keeps the picture and tooltip it was last given and puts
+// them into whichever kind of icon the desktop offers now, changing kind when the desktop's
+// tray comes or goes.
+#pragma once
+
+#include "app/TrayChoice.h"
+#include "app/TrayIcon.h"
+
+#include <memory>
+
+class AdaptiveTrayIcon : public TrayIcon {
+public:
+    using Factory = std::function<std::unique_ptr<TrayIcon>(TrayKind)>;
+
+    AdaptiveTrayIcon(Factory factory, const DesktopTrays& trays);
+    ~AdaptiveTrayIcon() override;
+
+    // Chooses again. A new StatusNotifierWatcher gets a new item: the old one went with it.
+    void DesktopChanged(const DesktopTrays& trays);
+    TrayKind Kind() const { return m_kind; }
+
+    void Show(TrayActivity activity, const wxString& tooltip) override;
+    void Remove() override;
+    bool IsShown() const override { return m_shown; }
+    bool KeepsWindowReachable() const override;
+
+private:
+    void MakeIcon(TrayKind kind);
+
+    Factory m_factory;
+    TrayKind m_kind = TrayKind::Minimise;
+    std::string m_watcherOwner;
+    std::unique_ptr<TrayIcon> m_icon;
+    bool m_shown = false;
+    TrayActivity m_activity = TrayActivity::Idle;
+    wxString m_tooltip;
+};
