@@ -1,10 +1,6 @@
 #include "app/AdaptiveTrayIcon.h"
 
-AdaptiveTrayIcon::AdaptiveTrayIcon(Factory factory, const DesktopTrays& trays) : m_factory(std::move(factory))
-{
-    m_watcherOwner = trays.watcherOwner;
-    MakeIcon(ChooseTray(trays));
-}
+AdaptiveTrayIcon::AdaptiveTrayIcon(Factory factory) : m_factory(std::move(factory)) {}
 
 AdaptiveTrayIcon::~AdaptiveTrayIcon() = default;
 
@@ -27,7 +23,7 @@ void AdaptiveTrayIcon::DesktopChanged(const DesktopTrays& trays)
     const TrayKind kind = ChooseTray(trays);
     const bool newWatcher = kind == TrayKind::StatusNotifier && trays.watcherOwner != m_watcherOwner;
     m_watcherOwner = trays.watcherOwner;
-    if (kind == m_kind && !newWatcher)
+    if (m_icon && kind == m_kind && !newWatcher)
         return;
     const bool wasReachable = KeepsWindowReachable();
     MakeIcon(kind);

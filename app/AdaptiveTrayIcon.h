@@ -12,10 +12,11 @@ class AdaptiveTrayIcon : public TrayIcon {
 public:
     using Factory = std::function<std::unique_ptr<TrayIcon>(TrayKind)>;
 
-    AdaptiveTrayIcon(Factory factory, const DesktopTrays& trays);
+    // No icon is made before the first DesktopChanged.
+    explicit AdaptiveTrayIcon(Factory factory);
     ~AdaptiveTrayIcon() override;
 
-    // Chooses again. A new StatusNotifierWatcher gets a new item: the old one went with it.
+    // Chooses (again). A new StatusNotifierWatcher gets a new item: the old one went with it.
     void DesktopChanged(const DesktopTrays& trays);
     TrayKind Kind() const { return m_kind; }
 

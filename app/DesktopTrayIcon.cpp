@@ -22,10 +22,8 @@ std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus)
 
 }  // namespace
 
-// Starts as the fallback until the watch has looked at the desktop.
 DesktopTrayIcon::DesktopTrayIcon()
-    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }, DesktopTrays{}),
-      m_bus(SessionBusOrNull())
+    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }), m_bus(SessionBusOrNull())
 {
     m_watch = std::make_unique<DesktopTrayWatch>(m_bus, [this](const DesktopTrays& trays) { DesktopChanged(trays); });
     DesktopChanged(m_watch->Current());

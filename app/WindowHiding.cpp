@@ -31,6 +31,15 @@ void MainFrame::HideToTray()
 
 void MainFrame::RestoreNearCursor()
 {
+    // Only X11 tells where the pointer is and lets a window place itself: elsewhere (Wayland)
+    // the window comes back where the compositor puts it. Asking for the pointer of a session
+    // without one crashes inside the toolkit.
+    if (wxGetDisplayInfo().type != wxDisplayX11) {
+        ShowAgain();
+        Iconize(false);
+        Raise();
+        return;
+    }
     NoteFrameExtra();
     const wxSize size = GetClientSize() + m_frameExtra;
     const wxPoint pointer = wxGetMousePosition();

@@ -73,16 +73,10 @@ MainFrame::~MainFrame()
 // again on every size change.
 void MainFrame::FitAllControls()
 {
-    // The SetSize below sends a size event at once, and the nested call settles what the first
-    // could not know yet. While the window manager is still changing the frame (a window
-    // minimised just after it was first shown) the sizes never settle and the nesting never
-    // ended: the stack overflowed. A few levels are enough for the sizes that do settle.
-    static int nesting = 0;
-    struct Nested {
-        Nested() { ++nesting; }
-        ~Nested() { --nesting; }
-    } nested;
-    if (nesting > 4 || !panelMain || !m_statusBar)
+    // A minimised window is fitted when it comes back. While the window manager minimises a
+    // window just after its first showing, the sizes read here never settle: each nested call
+    // (SetSize below sends a size event at once) asked for more until the stack overflowed.
+    if (!panelMain || !m_statusBar || IsIconized())
         return;
     const wxSize panelNeeds = panelMain->GetSizer()->GetMinSize();
     const wxSize clientNeeds(panelNeeds.GetWidth(), panelNeeds.GetHeight() + m_statusBar->GetSize().GetHeight());

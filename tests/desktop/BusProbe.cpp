@@ -30,6 +30,7 @@ GVariant* BusProbe::CallForReply(const std::string& service, const char* path, c
         g_dbus_connection_call_sync(m_bus, service.c_str(), path, interface, method, parameters,
                                     replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
                                     kTimeoutMs, nullptr, &error);
+    m_lastError = error ? error->message : "";
     if (error)
         g_error_free(error);
     return reply;

@@ -31,6 +31,9 @@ public:
     // Calls `method` with `parameters` (floating, consumed); false on an error reply.
     bool Call(const std::string& service, const char* path, const char* interface, const char* method,
               GVariant* parameters) const;
+    // The error of the last call that failed, "" after one that succeeded.
+    const std::string& LastError() const { return m_lastError; }
+
     // The labels of the menu's items, in order.
     std::vector<std::string> MenuLabels(const std::string& service) const;
 
@@ -43,4 +46,5 @@ private:
                            GVariant* parameters, const char* replyType) const;
 
     GDBusConnection* m_bus = nullptr;
+    mutable std::string m_lastError;
 };

@@ -20,7 +20,7 @@ TEST_F(FallbackTrayTest, AWatcherNobodyShowsLeavesTheIconToTheXEmbedTray)
     ASSERT_TRUE(PollUntil([&] {
         icons = screen->TrayIcons();
         return icons.size() == 1 && icons[0].picture == TrayPicture::Idle;
-    })) << "trayer holds " << icons.size() << " icons";
+    }, kPatience)) << "trayer holds " << icons.size() << " icons";
     EXPECT_TRUE(bus.RegisteredItems().empty()) << "an item went to a watcher that no host shows";
 
     const wxPoint centre = icons[0].screenRect.GetPosition() + icons[0].screenRect.GetSize() / 2;
@@ -42,12 +42,12 @@ TEST_F(FallbackTrayTest, WithoutAShownTrayHidingMinimisesAndASecondStartRestores
         EXPECT_TRUE(bus.RegisteredItems().empty());
 
         auto second = StartProgram();
-        ASSERT_TRUE(second->WaitForExit());
+        ASSERT_TRUE(second->WaitForExit(kPatience));
         EXPECT_EQ(second->ExitStatus(), 255);
         EXPECT_TRUE(WaitForState(ClientState::Normal)) << "the show request left the window minimised";
 
         screen->RequestClose(screen->FindClient(WindowTitle()));
-        ASSERT_TRUE(program->WaitForExit());
+        ASSERT_TRUE(program->WaitForExit(kPatience));
         EXPECT_EQ(program->ExitStatus(), 0);
         StopHost();
     }

@@ -17,13 +17,13 @@ protected:
     void StartServer()
     {
         m_server = Spawn({BRISVANE_FAKE_NOTIFICATION_SERVER, LogPath()}, display.Name());
-        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.freedesktop.Notifications"); }))
+        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.freedesktop.Notifications"); }, kPatience))
             << "the notification server did not start";
     }
     void StopServer()
     {
         Stop(m_server);
-        EXPECT_TRUE(PollUntil([&] { return !bus.HasOwner("org.freedesktop.Notifications"); }));
+        EXPECT_TRUE(PollUntil([&] { return !bus.HasOwner("org.freedesktop.Notifications"); }, kPatience));
         std::remove(LogPath().c_str());
     }
     void TearDown() override
@@ -61,14 +61,14 @@ TEST_F(RunNotificationTest, AFailingRunWithTheWindowHiddenIsToldOnce)
     ASSERT_TRUE(PollUntil([&] {
         received = Received();
         return !received.empty();
-    }, std::chrono::seconds(20))) << "no notification came";
+    }, kPatience)) << "no notification came";
     ASSERT_TRUE(WaitForState(ClientState::Iconic));
     EXPECT_EQ(received[0], "Brisvane: backups need attention\t" + OutPath() +
                                ": source folder empty or missing\tdialog-warning\t1");
 
     // The exit run happens with the window shown: it tells nothing.
     screen->RequestClose(screen->FindClient(WindowTitle()));
-    ASSERT_TRUE(program->WaitForExit());
+    ASSERT_TRUE(program->WaitForExit(kPatience));
     EXPECT_EQ(Received().size(), 1u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(RunNotificationTest, OnceModeTellsOfErrorsOnlyAndOnlyWithAServer)
                      .Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
         auto program = StartProgram({"--once"});
         // Without a server the end is not held up waiting for one.
-        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(20)));
+        ASSERT_TRUE(program->WaitForExit(kPatience));
         const std::vector<std::string> received = Received();
         if (!c.expected) {
             EXPECT_TRUE(received.empty()) << received.front();

@@ -54,7 +54,7 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
         const std::string tooltip = bus.ItemTooltip(item);
         busyWithProgress = busyWithProgress || (picture == Picture::Busy && tooltip.find("src") != std::string::npos);
         return picture == Picture::Idle && tooltip == WindowTitle().utf8_string();
-    }, std::chrono::seconds(60))) << "the run never ended in the tray";
+    }, kPatience)) << "the run never ended in the tray";
     EXPECT_TRUE(busyWithProgress) << "the tray never showed the busy picture with the progress";
     EXPECT_EQ(State(), ClientState::Absent);
 
@@ -73,9 +73,9 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
 
     // Exit closes as the window's close button does, exit run included.
     ASSERT_TRUE(ClickMenu(item, 2));
-    ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(30)));
+    ASSERT_TRUE(program->WaitForExit(kPatience));
     EXPECT_EQ(program->ExitStatus(), 0);
-    EXPECT_TRUE(PollUntil([&] { return bus.RegisteredItems().empty(); })) << "the item outlived the program";
+    EXPECT_TRUE(PollUntil([&] { return bus.RegisteredItems().empty(); }, kPatience)) << "the item outlived the program";
 }
 
 TEST_F(StatusNotifierTrayTest, TheMenuSpeaksChinese)

@@ -65,19 +65,18 @@ void TrayDesktop::StartHost(TrayHost host)
     case TrayHost::XfcePanel:
         // Started here rather than by the bus, so that it reads the settings above.
         m_host.push_back(Spawn({BRISVANE_XFCONFD}, name, env));
-        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.xfce.Xfconf"); })) << "xfconfd did not start";
+        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.xfce.Xfconf"); }, kPatience)) << "xfconfd did not start";
         m_host.push_back(Spawn({"xfce4-panel", "--disable-wm-check"}, name, env));
-        ASSERT_TRUE(PollUntil([&] { return bus.HostRegistered() && XEmbedTrayOwned(name); },
-                              std::chrono::seconds(20)))
+        ASSERT_TRUE(PollUntil([&] { return bus.HostRegistered() && XEmbedTrayOwned(name); }, kPatience))
             << "xfce4-panel shows no notification area";
         break;
     case TrayHost::Trayer:
         m_host.push_back(Spawn({"trayer", "--edge", "bottom", "--widthtype", "pixel", "--width", "200"}, name));
-        ASSERT_TRUE(PollUntil([&] { return XEmbedTrayOwned(name); })) << "trayer did not start";
+        ASSERT_TRUE(PollUntil([&] { return XEmbedTrayOwned(name); }, kPatience)) << "trayer did not start";
         break;
     case TrayHost::WatcherOnly:
         m_host.push_back(Spawn({"status-notifier-watcher"}, name));
-        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.kde.StatusNotifierWatcher"); }))
+        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.kde.StatusNotifierWatcher"); }, kPatience))
             << "status-notifier-watcher did not start";
         ASSERT_FALSE(bus.HostRegistered());
         break;
@@ -96,7 +95,7 @@ void TrayDesktop::StopHost()
     EXPECT_TRUE(PollUntil([&] {
         return !bus.HasOwner("org.kde.StatusNotifierWatcher") && !bus.HasOwner("org.xfce.Xfconf") &&
                (name.empty() || !XEmbedTrayOwned(name));
-    })) << "the tray host left its names behind";
+    }, kPatience)) << "the tray host left its names behind";
 }
 
 std::unique_ptr<ProgramRun> TrayDesktop::StartProgram(const std::vector<std::string>& arguments,
@@ -109,7 +108,7 @@ std::unique_ptr<ProgramRun> TrayDesktop::StartProgram(const std::vector<std::str
 
 bool TrayDesktop::WaitForState(ClientState state)
 {
-    return PollUntil([&] { return State() == state; });
+    return PollUntil([&] { return State() == state; }, kPatience);
 }
 
 void TrayDesktop::PressHide() const
@@ -125,6 +124,6 @@ std::string TrayDesktop::WaitForItem() const
     PollUntil([&] {
         item = bus.OnlyItem();
         return !item.empty();
-    });
+    }, kPatience);
     return item;
 }

@@ -19,6 +19,10 @@
 
 enum class TrayHost { XfcePanel, Trayer, WatcherOnly, Nothing };
 
+// How long a test waits for the program or a desktop piece: long, since the machine running the
+// tests may be busy; a passing test never waits it out.
+inline constexpr std::chrono::seconds kPatience{60};
+
 const char* TrayHostName(TrayHost host);
 
 class TrayDesktop : public ::testing::Test {

@@ -76,14 +76,13 @@ class AdaptiveTrayTest : public ::testing::Test {
 protected:
     std::unique_ptr<AdaptiveTrayIcon> Make(const DesktopTrays& trays)
     {
-        auto tray = std::make_unique<AdaptiveTrayIcon>(
-            [this](TrayKind kind) {
-                auto icon = std::make_unique<FakeIcon>(kind, log);
-                current = icon.get();
-                return icon;
-            },
-            trays);
+        auto tray = std::make_unique<AdaptiveTrayIcon>([this](TrayKind kind) {
+            auto icon = std::make_unique<FakeIcon>(kind, log);
+            current = icon.get();
+            return icon;
+        });
         tray->SetCommandHandler([this](TrayCommand command) { commands.push_back(command); });
+        tray->DesktopChanged(trays);
         return tray;
     }
 
