@@ -72,11 +72,11 @@ engine::RunJob OneTask(const std::string& source, const std::string& backup, boo
     task.masks.clear();  // nothing excluded
     task.clear = clear;
     task.clearDays = 100000;  // every backup file is checked, none is old enough to go
-    engine::SourceSpec spec;
-    spec.sourcePath = source;
-    spec.tasks.push_back(task);
+    engine::SourceSpec sourceSpec;
+    sourceSpec.sourcePath = source;
+    sourceSpec.tasks.push_back(task);
     engine::RunJob job;
-    job.sources.push_back(spec);
+    job.sources.push_back(sourceSpec);
     return job;
 }
 

@@ -25,12 +25,12 @@ engine::TaskSpec ReadTask(FolderRecords& r, int s, int b)
 // beyond the stored backup folders gives a task without a path, which does nothing).
 engine::SourceSpec PlanSource(FolderRecords& r, const RunRequest& request, int source, int backup, bool& lastDue)
 {
-    engine::SourceSpec spec;
-    spec.source = source;
+    engine::SourceSpec sourceSpec;
+    sourceSpec.source = source;
     lastDue = false;
     if (r.AccessSourceDisabled(source, false, false, defaults::SourceDisabled))
-        return spec;
-    spec.sourcePath = PathToBytes(r.AccessSourcePath(source, false, false, wxString()));
+        return sourceSpec;
+    sourceSpec.sourcePath = PathToBytes(r.AccessSourcePath(source, false, false, wxString()));
     const int count = r.CountBackupFolders(source);
     const int first = backup >= 0 ? backup : 0;
     const int end = backup >= 0 ? backup + 1 : count;
@@ -39,9 +39,9 @@ engine::SourceSpec PlanSource(FolderRecords& r, const RunRequest& request, int s
             continue;
         lastDue = IsTaskDue(r, request.trigger, request.elapsedMinutes, source, m);
         if (lastDue)
-            spec.tasks.push_back(ReadTask(r, source, m));
+            sourceSpec.tasks.push_back(ReadTask(r, source, m));
     }
-    return spec;
+    return sourceSpec;
 }
 
 }  // namespace
@@ -77,10 +77,10 @@ PlannedRun PlanRun(FolderRecords& records, int sourceCount, const RunRequest& re
     const int end = onlyOne ? request.onlySource + 1 : sourceCount;
     for (int s = first; s < end; ++s) {
         bool lastDue = false;
-        engine::SourceSpec spec = PlanSource(records, request, s, onlyOne ? request.onlyBackup : -1, lastDue);
+        engine::SourceSpec sourceSpec = PlanSource(records, request, s, onlyOne ? request.onlyBackup : -1, lastDue);
         plan.sources.push_back({s, lastDue});
-        if (!spec.tasks.empty())
-            plan.job.sources.push_back(std::move(spec));
+        if (!sourceSpec.tasks.empty())
+            plan.job.sources.push_back(std::move(sourceSpec));
     }
     return plan;
 }

@@ -76,17 +76,17 @@ void EngineTest::SetTask(const TaskOptions& options, const wxString& backup, con
 
 bool EngineTest::RunTask(bool listAgain)
 {
-    engine::TaskSpec spec;
-    spec.backupPath = PathToBytes(backupPath);
-    spec.exclude = task.exclude;
-    spec.masks = PathToBytes(task.excludeText);
-    spec.clear = task.clear;
-    spec.clearDays = task.clearDays;
-    spec.ignoreFileTime = task.ignoreFileTime;
-    spec.quiet = task.quiet;
+    engine::TaskSpec taskSpec;
+    taskSpec.backupPath = PathToBytes(backupPath);
+    taskSpec.exclude = task.exclude;
+    taskSpec.masks = PathToBytes(task.excludeText);
+    taskSpec.clear = task.clear;
+    taskSpec.clearDays = task.clearDays;
+    taskSpec.ignoreFileTime = task.ignoreFileTime;
+    taskSpec.quiet = task.quiet;
     engine::SourceSpec source;
     source.sourcePath = PathToBytes(sourcePath);
-    source.tasks.push_back(spec);
+    source.tasks.push_back(taskSpec);
     job.sources = {source};
     observer.progress.clear();
     observer.results.clear();

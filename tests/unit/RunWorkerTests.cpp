@@ -106,11 +106,11 @@ protected:
         first.source = 0;
         first.sourcePath = PathToBytes(Src());
         for (const bool quiet : {true, false}) {
-            engine::TaskSpec spec;
-            spec.backup = int(first.tasks.size());
-            spec.backupPath = PathToBytes(scratch / "blocked/out");
-            spec.quiet = quiet;
-            first.tasks.push_back(spec);
+            engine::TaskSpec taskSpec;
+            taskSpec.backup = int(first.tasks.size());
+            taskSpec.backupPath = PathToBytes(scratch / "blocked/out");
+            taskSpec.quiet = quiet;
+            first.tasks.push_back(taskSpec);
         }
         engine::SourceSpec second;
         second.source = 1;
