@@ -2,7 +2,7 @@
 # Runs one backup task through the real program, as a user's scheduled job would:
 #   once.sh BRISVANE WORKDIR SOURCE BACKUP [--clear DAYS]
 # writes WORKDIR/Brisvane.ini with the one task (due at start, default exclusion list) and runs
-# `brisvane --once` there. Once mode ends with status 255; that is success here.
+# `brisvane --once` there. Once mode ends with status 0 when every task went well.
 set -uo pipefail
 program=$1 work=$2 source=$3 backup=$4
 shift 4
@@ -23,4 +23,4 @@ INI
 cd "$work"
 "$program" --once
 status=$?
-[ "$status" -eq 255 ] || { echo "brisvane --once ended with $status" >&2; exit 1; }
+[ "$status" -eq 0 ] || { echo "brisvane --once ended with $status" >&2; exit 1; }
