@@ -4,7 +4,8 @@
 #include "app/RestoreSelection.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
-#include "app/TrayIcon.h"
+#include "app/DesktopTrayIcon.h"
+#include "app/TrayCommands.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/OnceStatus.h"
 #include "platform/Priority.h"
@@ -49,7 +50,7 @@ bool BackupApp::OnInit()
         return false;  // no window, no tray icon, no settings file
     }
 
-    m_trayIcon = new TrayIcon;
+    m_trayIcon = new DesktopTrayIcon;
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
     m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
@@ -66,7 +67,7 @@ bool BackupApp::OnInit()
     MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
-    m_trayIcon->SetWindow(frame);
+    m_trayIcon->SetCommandHandler(TrayCommandsFor(frame));
     // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
     frame->SetBeforeDestroy([] {
         if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
@@ -95,8 +96,7 @@ bool BackupApp::OnInit()
     const int status = RunOnce(*frame, hadSettingsFile);
     if (m_onceStatus)
         *m_onceStatus = status;
-    if (m_trayIcon->IsIconInstalled())
-        m_trayIcon->RemoveIcon();
+    m_trayIcon->Remove();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
     frame->SetTrayIcon(nullptr);

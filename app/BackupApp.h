@@ -8,7 +8,7 @@
 
 class MainFrame;
 class ShowChannel;
-class TrayIcon;
+class DesktopTrayIcon;
 class wxCmdLineParser;
 class wxSingleInstanceChecker;
 
@@ -30,7 +30,7 @@ private:
 
     wxCmdLineParser* m_parser = nullptr;
     wxSingleInstanceChecker* m_checker = nullptr;
-    TrayIcon* m_trayIcon = nullptr;
+    DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
     int* m_onceStatus = nullptr;

@@ -126,3 +126,8 @@ void InstallCloseSignals()
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         wxTheApp->SetSignalHandler(signal, &OnCloseSignal);
 }
+
+void QueueCloseRequest()
+{
+    QueueClose();
+}

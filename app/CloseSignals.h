@@ -5,3 +5,6 @@
 #pragma once
 
 void InstallCloseSignals();
+
+// The same close request from within the program (the tray menu's Exit), queued like a signal's.
+void QueueCloseRequest();

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox trayer xdotool wmctrl x11-utils
   fonts-wqy-microhei
+  dbus-daemon xfce4-panel xfconf haskell-status-notifier-item-utils weston
   rsync time
   desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db
 )

@@ -129,3 +129,15 @@ wxString ConsoleTaskLine(const wxString& sourcePath, const wxString& backupPath,
 {
     return sourcePath + "->" + backupPath + ": " + endText;
 }
+
+wxString RunNoticeErrorsLine(const wxString& backupPath, int errors)
+{
+    if (IsChineseUi())
+        return backupPath + wxString::Format(wxString::FromUTF8(": 出错%i"), errors);
+    return backupPath + wxString::Format(": %i errors", errors);
+}
+
+wxString RunNoticeNoSourceLine(const wxString& backupPath)
+{
+    return Pick(backupPath + ": source folder empty or missing", "%s: 源目录为空或不存在", backupPath);
+}

@@ -55,6 +55,13 @@ inline constexpr UiText ClearWarning{
     "Enable this checkbox will clear the backup folder\nby deleting all files which are not in source folder!",
     "选中此项将清除备份目录中, 所有不在源目录中的文件!"};
 
+// The tray icon's menu
+inline constexpr UiText TrayShow{"Show Brisvane", "显示Brisvane"};
+inline constexpr UiText TrayExit{"Exit", "退出"};
+
+// The desktop notification after a run that went wrong somewhere
+inline constexpr UiText RunNoticeTitle{"Brisvane: backups need attention", "Brisvane: 备份需要注意"};
+
 // Command line
 inline constexpr const char* OnceSwitchDescription = "run once and exit immediately";
 inline constexpr const char* NoWindowSwitchDescription = "with --once: run on the console, without a window";
@@ -96,3 +103,8 @@ wxString ConsoleTaskLine(const wxString& sourcePath, const wxString& backupPath,
 
 // "3 copied, 0 deleted, 1 errors.2005-06-14 21:07:45" / "复制3 删除0 出错1 2005-06-14 21:07:45"
 wxString RunSummary(int copied, int deleted, int errors, const wxString& dateAndTime);
+
+// Lines of the run notification, one per task: "/mnt/b: 3 errors" / "/mnt/b: 出错3";
+// "/mnt/b: source folder empty or missing" / "/mnt/b: 源目录为空或不存在".
+wxString RunNoticeErrorsLine(const wxString& backupPath, int errors);
+wxString RunNoticeNoSourceLine(const wxString& backupPath);

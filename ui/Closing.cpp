@@ -5,10 +5,10 @@
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
 #include "ui/SessionLog.h"
+#include "ui/TrayIcon.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
-#include <wx/taskbar.h>
 #include <wx/tglbtn.h>
 
 void MainFrame::OnClose(wxCloseEvent&)
@@ -70,8 +70,8 @@ void MainFrame::FinishClose()
 {
     WriteNumber(keys::Elapsed, m_minutes.Value());
     wxConfigBase::Get()->Flush();
-    if (m_trayIcon && m_trayIcon->IsIconInstalled())
-        m_trayIcon->RemoveIcon();
+    if (m_trayIcon)
+        m_trayIcon->Remove();
     if (m_beforeDestroy)
         m_beforeDestroy();
     m_closePending = false;

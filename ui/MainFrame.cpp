@@ -79,7 +79,10 @@ MainFrame::~MainFrame()
 // again on every size change.
 void MainFrame::FitAllControls()
 {
-    if (!panelMain || !m_statusBar)
+    // A minimised window is fitted when it comes back. While the window manager minimises a
+    // window just after its first showing, the sizes read here never settle: each nested call
+    // (SetSize below sends a size event at once) asked for more until the stack overflowed.
+    if (!panelMain || !m_statusBar || IsIconized())
         return;
     const wxSize panelNeeds = panelMain->GetSizer()->GetMinSize();
     const wxSize clientNeeds(panelNeeds.GetWidth(), panelNeeds.GetHeight() + m_statusBar->GetSize().GetHeight());

@@ -19,6 +19,7 @@
 
 class MainStatusBar;
 class ProgressModel;
+class TrayIcon;
 class wxGUIEventLoop;
 class wxBoxSizer;
 class wxButton;
@@ -28,7 +29,6 @@ class wxListBox;
 class wxPanel;
 class wxStaticBox;
 class wxTextCtrl;
-class wxTaskBarIcon;
 class wxToggleButton;
 
 // Control ids that have handlers; all other controls take automatic ids.
@@ -59,8 +59,8 @@ public:
     MainStatusBar* StatusBar() const { return m_statusBar; }
     FolderRecords& Records() { return m_records; }
     // The tray icon that UpdateTrayIcon drives; null leaves the tray alone.
-    void SetTrayIcon(wxTaskBarIcon* icon) { m_trayIcon = icon; }
-    wxTaskBarIcon* GetTrayIcon() const { return m_trayIcon; }
+    void SetTrayIcon(TrayIcon* icon) { m_trayIcon = icon; }
+    TrayIcon* GetTrayIcon() const { return m_trayIcon; }
 
     // Status line and tray (ui/StatusLine.cpp)
     wxString UpdateTrayIcon(const wxString& text);
@@ -103,7 +103,8 @@ public:
     // Hiding (ui/WindowHiding.cpp)
     void HideToTray();
     void RestoreNearCursor();
-    // Shows the window, hidden to the tray or not, in its normal state.
+    // Shows the window, hidden to the tray or not, in its normal state; a window that hiding
+    // minimised for want of a tray is restored.
     void ShowAgain();
     // Remembers what the window's frame adds to its client size while it has one.
     void NoteFrameExtra();
@@ -196,7 +197,7 @@ private:
 
     FolderRecords m_records;
     MainStatusBar* m_statusBar = nullptr;
-    wxTaskBarIcon* m_trayIcon = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
     // Closing (ui/Closing.cpp). A close during a run only cancels it; the window is
     // destroyed once the run has ended.
     void FinishPendingClose();
@@ -208,9 +209,12 @@ private:
     void OnTaskFinished(const engine::TaskResult& result);
     void OnRunFinished(const engine::RunReport& report);
     void SetBusy(bool busy);
+    // Tells the desktop which tasks went wrong when nobody watched the run (ui/RunEndNotice.cpp).
+    void NotifyRunEnd(const engine::RunReport& report);
 
     wxSize m_frameExtra;  // outer size minus client size, window manager frame included
     bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
+    bool m_minimisedToHide = false;  // minimised by HideToTray for want of a tray, not restored since
 
     MinuteCounter m_minutes;
     RunWorker m_worker;

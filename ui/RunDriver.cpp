@@ -138,6 +138,7 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
         SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
+    NotifyRunEnd(report);
     m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
     if (m_runEndLoop)
         m_runEndLoop->Exit();

@@ -1,10 +1,7 @@
 // The tray icon's picture and tooltip follow the busy state of the window.
-#include "resources/Icons.h"
 #include "text/ProgramName.h"
 #include "ui/MainFrame.h"
-
-#include <wx/bmpbndl.h>
-#include <wx/taskbar.h>
+#include "ui/TrayIcon.h"
 
 wxString MainFrame::UpdateTrayIcon(const wxString& text)
 {
@@ -13,6 +10,6 @@ wxString MainFrame::UpdateTrayIcon(const wxString& text)
     if (tooltip.empty())
         tooltip = busy ? GetStatusBar()->GetStatusText(0) : program::WindowTitle();
     if (m_trayIcon)
-        m_trayIcon->SetIcon(wxBitmapBundle(LoadProgramIcon(busy ? "iconprocessing" : "A")), tooltip);
+        m_trayIcon->Show(busy ? TrayActivity::Busy : TrayActivity::Idle, tooltip);
     return text;
 }

@@ -1,8 +1,9 @@
-// Hiding the main window to the notification area and bringing it back near the pointer.
+// Hiding the main window to the tray and bringing it back near the pointer; without a tray,
+// hiding minimises it.
 #include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
+#include "ui/TrayIcon.h"
 
-#include <wx/taskbar.h>
 #include <wx/utils.h>
 
 void MainFrame::HideToTray()
@@ -12,21 +13,34 @@ void MainFrame::HideToTray()
         SaveCurrentSource(s, int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder)));
     }
     UpdateTrayIcon(wxString());
-    if (m_trayIcon && wxTaskBarIcon::IsAvailable()) {
+    if (m_trayIcon && m_trayIcon->KeepsWindowReachable()) {
         // Not shown first: showing a window that is already hidden, only to hide it again,
         // asks for a map whose late notice marks the withdrawn window as shown.
         NoteFrameExtra();
         Show(false);
         m_hiddenToTray = true;
-    } else if (!IsIconized()) {
-        // Without a notification area a withdrawn window could never be reached again.
-        Show(true);
-        Iconize(true);
+    } else {
+        // Without a tray a withdrawn window could never be reached again: minimised, it stays
+        // in the desktop's window list (under Wayland too), and a show request restores it.
+        m_minimisedToHide = true;
+        if (!IsIconized()) {
+            Show(true);
+            Iconize(true);
+        }
     }
 }
 
 void MainFrame::RestoreNearCursor()
 {
+    // Only X11 tells where the pointer is and lets a window place itself: elsewhere (Wayland)
+    // the window comes back where the compositor puts it. Asking for the pointer of a session
+    // without one crashes inside the toolkit.
+    if (wxGetDisplayInfo().type != wxDisplayX11) {
+        ShowAgain();
+        Iconize(false);
+        Raise();
+        return;
+    }
     NoteFrameExtra();
     const wxSize size = GetClientSize() + m_frameExtra;
     const wxPoint pointer = wxGetMousePosition();
@@ -40,6 +54,13 @@ void MainFrame::RestoreNearCursor()
 
 void MainFrame::ShowAgain()
 {
+    if (m_minimisedToHide) {
+        m_minimisedToHide = false;
+        Show(true);
+        Iconize(false);
+        Raise();
+        return;
+    }
     if (m_hiddenToTray) {
         m_hiddenToTray = false;
         // The toolkit can take a late map notice from the window manager for the window it
@@ -65,6 +86,8 @@ void MainFrame::OnIconize(wxIconizeEvent& event)
 {
     if (event.IsIconized())
         HideToTray();
+    else
+        m_minimisedToHide = false;  // restored from the window list
 }
 
 void MainFrame::OnHide(wxCommandEvent&)

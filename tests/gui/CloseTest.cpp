@@ -52,7 +52,7 @@ TEST_F(CloseTest, TheExitRunRunsOnceThenTheSessionIsSavedAndTheWindowDestroyed)
         EXPECT_EQ(gate.Listings(s), 1) << name;
     }
     EXPECT_EQ(FileValue("/global/elapsed"), "42");
-    EXPECT_FALSE(tray->IsIconInstalled());
+    EXPECT_FALSE(tray->IsShown());
 }
 
 TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)

@@ -15,6 +15,8 @@
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
+#include <set>
+
 namespace {
 
 class RunCopyTest : public RunFixture {
@@ -156,6 +158,32 @@ TEST_F(RunCopyTest, HidingWhileFilesAreCopiedShowsTheProgressAsTooltip)
     EXPECT_EQ(tray->updates[hideUpdate].tooltip, progressAtHide);
     EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out")));
     EXPECT_FALSE(frame->IsShown());
+}
+
+TEST_F(RunCopyTest, ManyProgressTextsSetTheTrayPictureOnlyWhenTheRunStartsAndEnds)
+{
+    MakeTree(Folder("src"), 1000);
+    OpenWith(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out")));
+    const auto copyingAt = [](int percent) {
+        return [percent](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.percent >= percent; };
+    };
+    const size_t picturesBefore = tray->picturesSet.size();
+    DuringRun([&] {
+        // The window shows the copy at several points: each a new tooltip.
+        for (int percent = 20; percent <= 80; percent += 20) {
+            gate.MoveHold(copyingAt(percent));
+            ASSERT_TRUE(gate.WaitUntilHeld()) << percent << "% was never reached";
+            frame->FollowRun();
+        }
+    }, [this] { frame->RunBackup(TriggerManual); }, copyingAt(10));
+
+    std::set<wxString> tooltips;
+    for (const TrayUpdate& update : tray->updates)
+        tooltips.insert(update.tooltip);
+    EXPECT_GE(tooltips.size(), 6u) << "the tray did not follow the progress";
+    const std::vector<TrayPicture> pictures(tray->picturesSet.begin() + picturesBefore, tray->picturesSet.end());
+    EXPECT_EQ(pictures, (std::vector<TrayPicture>{TrayPicture::Busy, TrayPicture::Idle}));
+    EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out")));
 }
 
 // The run works apart from the window: while it is held inside the listing of the source or

@@ -5,8 +5,7 @@
 #include "WindowCommands.h"
 #include "WindowFixture.h"
 
-#include "app/TrayIcon.h"
-#include "resources/Icons.h"
+#include "ui/TrayIcon.h"
 
 #include <wx/intl.h>
 #include <wx/tglbtn.h>
@@ -14,32 +13,22 @@
 
 namespace {
 
-// A tray icon that remembers what it was last given.
+// A tray icon that remembers what reached the desktop.
 class RecordingTray : public TrayIcon {
 public:
-    bool SetIcon(const wxBitmapBundle& icon, const wxString& tooltip) override
+    bool KeepsWindowReachable() const override { return true; }
+
+    int shown = 0;  // Display calls
+    TrayChange lastChange;
+
+protected:
+    void Display(const TrayChange& change) override
     {
-        ++calls;
-        lastTooltip = tooltip;
-        lastPicture = icon.GetBitmap(wxDefaultSize).ConvertToImage();
-        return TrayIcon::SetIcon(icon, tooltip);
+        ++shown;
+        lastChange = change;
     }
-
-    int calls = 0;
-    wxString lastTooltip;
-    wxImage lastPicture;
+    void Withdraw() override {}
 };
-
-bool SamePicture(const wxImage& shown, const char* iconName)
-{
-    wxBitmap bitmap;
-    bitmap.CopyFromIcon(LoadProgramIcon(iconName));
-    const wxImage expected = bitmap.ConvertToImage();
-    if (!shown.IsOk() || shown.GetSize() != expected.GetSize())
-        return false;
-    const size_t bytes = size_t(expected.GetWidth()) * size_t(expected.GetHeight()) * 3;
-    return std::equal(shown.GetData(), shown.GetData() + bytes, expected.GetData());
-}
 
 class StatusLineTest : public WindowFixture {
 protected:
@@ -48,7 +37,7 @@ protected:
         if (frame)
             frame->SetTrayIcon(nullptr);
         if (recording) {
-            recording->RemoveIcon();
+            recording->Remove();
             recording.reset();
         }
         WindowFixture::TearDown();
@@ -95,30 +84,38 @@ TEST_F(StatusLineTest, TrayPictureAndTooltipFollowTheBusyState)
     frame->SetTrayIcon(recording.get());
     frame->SetStatusText("Copying 40%", 0);
 
+    // Only what changed reaches the desktop: the picture when the busy state changes.
     struct Case {
         bool busy;
         const char* text;
         const char* tooltip;
-        const char* picture;
+        TrayActivity activity;
+        bool reachesDesktop;
+        bool pictureSet;  // the icon appears or its picture changes
     };
     const Case cases[] = {
-        {false, "", "Brisvane V2.04", "A"},
-        {false, "Preparing /home/ann/Documents ...", "Preparing /home/ann/Documents ...", "A"},
-        {true, "", "Copying 40%", "iconprocessing"},
-        {true, "Copying 55%", "Copying 55%", "iconprocessing"},
+        {false, "", "Brisvane V2.04", TrayActivity::Idle, true, true},
+        {false, "Preparing /home/ann/Documents ...", "Preparing /home/ann/Documents ...", TrayActivity::Idle, true,
+         false},
+        {true, "", "Copying 40%", TrayActivity::Busy, true, true},
+        {true, "Copying 55%", "Copying 55%", TrayActivity::Busy, true, false},
+        {true, "Copying 55%", "Copying 55%", TrayActivity::Busy, false, false},
+        {false, "", "Brisvane V2.04", TrayActivity::Idle, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         frame->togglebuttonBackupNow->SetValue(c.busy);
-        const int callsBefore = recording->calls;
+        const int shownBefore = recording->shown;
         EXPECT_EQ(frame->UpdateTrayIcon(c.text), c.text);
-        EXPECT_EQ(recording->calls, callsBefore + 1);
-        EXPECT_EQ(recording->lastTooltip, c.tooltip);
-        EXPECT_TRUE(SamePicture(recording->lastPicture, c.picture));
-        EXPECT_TRUE(recording->IsIconInstalled());
+        EXPECT_EQ(recording->Tooltip(), c.tooltip);
+        EXPECT_EQ(recording->Activity(), c.activity);
+        EXPECT_TRUE(recording->IsShown());
+        ASSERT_EQ(recording->shown, shownBefore + (c.reachesDesktop ? 1 : 0));
+        if (c.reachesDesktop) {
+            EXPECT_EQ(recording->lastChange.appears || recording->lastChange.picture, c.pictureSet);
+        }
     }
     frame->togglebuttonBackupNow->SetValue(false);
-    EXPECT_FALSE(SamePicture(recording->lastPicture, "A"));  // the two pictures differ
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(TrayHideTest, HidingWhileIdleStoresTheShownOptionsAndStatusAndLeavesOnlyT
         ASSERT_FALSE(tray->updates.empty());
         EXPECT_EQ(tray->updates.back().picture, TrayPicture::Idle);
         EXPECT_EQ(tray->updates.back().tooltip, program::WindowTitle());
-        EXPECT_TRUE(tray->IsIconInstalled());
+        EXPECT_TRUE(tray->IsShown());
         CloseWindow();
     }
 }

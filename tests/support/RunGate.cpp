@@ -42,6 +42,17 @@ void RunGate::Release()
     m_released.notify_all();
 }
 
+void RunGate::MoveHold(When next)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_when = std::move(next);
+        m_held = false;  // WaitUntilHeld waits for the next hold, not this one
+        m_release = true;
+    }
+    m_released.notify_all();
+}
+
 void RunGate::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -22,6 +22,8 @@ public:
     bool WaitUntilHeld();
     // Lets a held worker go on (and drops a hold not reached yet).
     void Release();
+    // Lets a held worker go on to the next report for which `next` is true, and holds it there.
+    void MoveHold(When next);
 
     // Forgets the reports seen so far.
     void Clear();

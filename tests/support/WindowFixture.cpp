@@ -2,6 +2,7 @@
 
 #include "RecordingTrayIcon.h"
 #include "app/RestoreSelection.h"
+#include "app/TrayCommands.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "ui/MainFrame.h"
@@ -39,7 +40,7 @@ void WindowFixture::OpenWindow(int language)
     if (withTray) {
         tray = new RecordingTrayIcon;
         tray->window = frame;
-        tray->SetWindow(frame);
+        tray->SetCommandHandler(TrayCommandsFor(frame));
         frame->SetTrayIcon(tray);
     }
     RestoreSelection(*frame);
@@ -60,7 +61,7 @@ void WindowFixture::CloseWindow()
     WaitUntil([this] { return WindowGone(); });
     frame = nullptr;
     if (tray) {
-        tray->RemoveIcon();
+        tray->Remove();
         delete tray;
         tray = nullptr;
     }

@@ -1,0 +1,37 @@
+#include "app/DesktopTrayIcon.h"
+
+#include "app/DesktopTrayWatch.h"
+#include "app/MinimiseTrayIcon.h"
+#include "app/StatusNotifierItem.h"
+#include "app/XEmbedTrayIcon.h"
+
+namespace {
+
+std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus)
+{
+    switch (kind) {
+    case TrayKind::StatusNotifier:
+        return std::make_unique<StatusNotifierItem>(bus);
+    case TrayKind::XEmbed:
+        return std::make_unique<XEmbedTrayIcon>();
+    case TrayKind::Minimise:
+        break;
+    }
+    return std::make_unique<MinimiseTrayIcon>();
+}
+
+}  // namespace
+
+DesktopTrayIcon::DesktopTrayIcon()
+    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }), m_bus(SessionBusOrNull())
+{
+    m_watch = std::make_unique<DesktopTrayWatch>(m_bus, [this](const DesktopTrays& trays) { DesktopChanged(trays); });
+    DesktopChanged(m_watch->Current());
+}
+
+DesktopTrayIcon::~DesktopTrayIcon()
+{
+    m_watch.reset();
+    if (m_bus)
+        g_object_unref(m_bus);
+}

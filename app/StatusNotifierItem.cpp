@@ -1,0 +1,213 @@
+#include "app/StatusNotifierItem.h"
+
+#include "app/DBusMenu.h"
+#include "text/ProgramName.h"
+#include "app/SniPixmap.h"
+#include "text/Texts.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+const char* const kItemPath = "/StatusNotifierItem";
+const char* const kMenuPath = "/MenuBar";
+const char* const kItemInterface = "org.kde.StatusNotifierItem";
+enum MenuItemId { MenuShow = 1, MenuExit = 2 };
+
+const char* const kItemXml = R"xml(<node>
+  <interface name="org.kde.StatusNotifierItem">
+    <property name="Category" type="s" access="read"/>
+    <property name="Id" type="s" access="read"/>
+    <property name="Title" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="WindowId" type="i" access="read"/>
+    <property name="IconThemePath" type="s" access="read"/>
+    <property name="IconName" type="s" access="read"/>
+    <property name="IconPixmap" type="a(iiay)" access="read"/>
+    <property name="OverlayIconName" type="s" access="read"/>
+    <property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionIconName" type="s" access="read"/>
+    <property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionMovieName" type="s" access="read"/>
+    <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+    <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
+    <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+    <signal name="NewTitle"/>
+    <signal name="NewIcon"/>
+    <signal name="NewAttentionIcon"/>
+    <signal name="NewOverlayIcon"/>
+    <signal name="NewToolTip"/>
+    <signal name="NewStatus"><arg name="status" type="s"/></signal>
+  </interface>
+</node>)xml";
+
+GVariant* EmptyPixmaps()
+{
+    return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0);
+}
+
+// A different name for every item the process makes: a host must not mistake a new item
+// (after the watcher came back) for the old one.
+std::string NewItemName()
+{
+    static unsigned made = 0;
+    return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+}  // namespace
+
+GDBusConnection* SessionBusOrNull()
+{
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    return bus;
+}
+
+StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus) : m_bus(G_DBUS_CONNECTION(g_object_ref(bus)))
+{
+    const wxImage idle = ProgramIconImage("A");
+    m_width = idle.GetWidth();
+    m_height = idle.GetHeight();
+    m_idlePixels = ArgbPixels(idle);
+    m_busyPixels = ArgbPixels(ProgramIconImage("iconprocessing").Rescale(m_width, m_height));
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    Unpublish();
+    g_object_unref(m_bus);
+}
+
+void StatusNotifierItem::Display(const TrayChange& change)
+{
+    m_tooltip = std::string(Tooltip().utf8_str());
+    if (change.appears) {
+        Publish();
+        return;
+    }
+    // Hosts read the properties again when told.
+    if (change.picture)
+        Emit("NewIcon");
+    if (change.tooltip)
+        Emit("NewToolTip");
+}
+
+void StatusNotifierItem::Withdraw()
+{
+    Unpublish();
+}
+
+void StatusNotifierItem::Publish()
+{
+    static const GDBusInterfaceVTable vtable = {&StatusNotifierItem::OnMethodCall, &StatusNotifierItem::OnGetProperty,
+                                                nullptr, {}};
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
+    m_registration = g_dbus_connection_register_object(m_bus, kItemPath, node->interfaces[0], &vtable, this, nullptr,
+                                                       nullptr);
+    g_dbus_node_info_unref(node);
+    if (!m_registration)
+        return;
+    m_menu = std::make_unique<DBusMenu>(
+        m_bus, kMenuPath,
+        std::vector<DBusMenu::Item>{{MenuShow, std::string(Tr(texts::TrayShow).utf8_str())},
+                                    {MenuExit, std::string(Tr(texts::TrayExit).utf8_str())}},
+        [this](int id) { Command(id == MenuExit ? TrayCommand::Exit : TrayCommand::ShowWindow); });
+    m_cancel = g_cancellable_new();
+    m_busName = NewItemName();
+    m_nameOwner = g_bus_own_name_on_connection(m_bus, m_busName.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                                               &StatusNotifierItem::OnNameAcquired, nullptr, this, nullptr);
+}
+
+void StatusNotifierItem::Unpublish()
+{
+    if (m_cancel) {
+        g_cancellable_cancel(m_cancel);
+        g_object_unref(m_cancel);
+        m_cancel = nullptr;
+    }
+    // Giving the name up is what tells the watcher and its hosts that the item is gone.
+    if (m_nameOwner)
+        g_bus_unown_name(m_nameOwner);
+    m_nameOwner = 0;
+    m_menu.reset();
+    if (m_registration)
+        g_dbus_connection_unregister_object(m_bus, m_registration);
+    m_registration = 0;
+    m_busName.clear();
+}
+
+void StatusNotifierItem::OnNameAcquired(GDBusConnection* bus, const char* name, void* self)
+{
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    // No reply is awaited: whether a host shows the item is what the watcher tells the tray choice.
+    g_dbus_connection_call(bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                           "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", g_variant_new("(s)", name),
+                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, item->m_cancel, nullptr, nullptr);
+}
+
+void StatusNotifierItem::Emit(const char* signal, GVariant* parameters)
+{
+    g_dbus_connection_emit_signal(m_bus, nullptr, kItemPath, kItemInterface, signal, parameters, nullptr);
+}
+
+GVariant* StatusNotifierItem::Pixmap() const
+{
+    const std::vector<unsigned char>& pixels = Activity() == TrayActivity::Busy ? m_busyPixels : m_idlePixels;
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pixels.data(), pixels.size(), 1);
+    GVariantBuilder pixmaps;
+    g_variant_builder_init(&pixmaps, G_VARIANT_TYPE("a(iiay)"));
+    g_variant_builder_add(&pixmaps, "(ii@ay)", m_width, m_height, bytes);
+    return g_variant_builder_end(&pixmaps);
+}
+
+void StatusNotifierItem::OnMethodCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
+                                      GVariant*, GDBusMethodInvocation* invocation, void* self)
+{
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    const bool activate = std::strcmp(method, "Activate") == 0 ||
+                          // Hosts without menus ask the item to open its own: the window does.
+                          std::strcmp(method, "ContextMenu") == 0;
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (activate)
+        item->Command(TrayCommand::Activate);
+}
+
+GVariant* StatusNotifierItem::OnGetProperty(GDBusConnection*, const char*, const char*, const char*,
+                                            const char* property, GError** error, void* self)
+{
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    const std::string name = property;
+    if (name == "Category")
+        return g_variant_new_string("ApplicationStatus");
+    if (name == "Id")
+        return g_variant_new_string("brisvane");
+    if (name == "Title")
+        return g_variant_new_string(program::Name);
+    if (name == "Status")
+        return g_variant_new_string("Active");
+    if (name == "WindowId")
+        return g_variant_new_int32(0);
+    if (name == "IconThemePath" || name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" ||
+        name == "AttentionMovieName")
+        return g_variant_new_string("");
+    if (name == "IconPixmap")
+        return item->Pixmap();
+    if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap")
+        return EmptyPixmaps();
+    if (name == "ToolTip")
+        return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), item->m_tooltip.c_str(), "");
+    if (name == "ItemIsMenu")
+        return g_variant_new_boolean(FALSE);
+    if (name == "Menu")
+        return g_variant_new_object_path(kMenuPath);
+    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no property %s", property);
+    return nullptr;
+}

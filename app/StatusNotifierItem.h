@@ -1,0 +1,55 @@
+// The tray icon as an org.kde.StatusNotifierItem on the session bus: the item registers with
+// org.kde.StatusNotifierWatcher, shows the idle or busy picture (IconPixmap) and the tooltip,
+// brings the window back on Activate, and offers a menu (com.canonical.dbusmenu) with
+// "Show Brisvane" and "Exit". Every call and callback runs on the GUI thread's GLib main context.
+#pragma once
+
+#include "ui/TrayIcon.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DBusMenu;
+
+class StatusNotifierItem : public TrayIcon {
+public:
+    explicit StatusNotifierItem(GDBusConnection* bus);
+    ~StatusNotifierItem() override;
+
+    bool KeepsWindowReachable() const override { return true; }
+
+protected:
+    void Display(const TrayChange& change) override;
+    void Withdraw() override;
+
+private:
+    void Publish();
+    void Unpublish();
+    void Emit(const char* signal, GVariant* parameters = nullptr);
+    GVariant* Pixmap() const;
+
+    static void OnMethodCall(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                             const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                             void* self);
+    static GVariant* OnGetProperty(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                                   const char* property, GError** error, void* self);
+    static void OnNameAcquired(GDBusConnection* bus, const char* name, void* self);
+
+    GDBusConnection* m_bus;
+    std::string m_busName;
+    unsigned m_registration = 0;
+    unsigned m_nameOwner = 0;
+    GCancellable* m_cancel = nullptr;
+    std::unique_ptr<DBusMenu> m_menu;
+    std::string m_tooltip;  // UTF-8
+    std::vector<unsigned char> m_idlePixels;
+    std::vector<unsigned char> m_busyPixels;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// The session bus, or null (with nothing logged) when there is none.
+GDBusConnection* SessionBusOrNull();

@@ -1,0 +1,70 @@
+// The tray on desktops without StatusNotifierItem host: the XEmbed tray where one exists,
+// else hiding minimises the window, which a second start or a tray that comes later brings back.
+#include "TrayDesktop.h"
+
+#include <cstdlib>
+
+namespace {
+
+class FallbackTrayTest : public TrayDesktop {};
+
+TEST_F(FallbackTrayTest, AWatcherNobodyShowsLeavesTheIconToTheXEmbedTray)
+{
+    StartHost(TrayHost::Trayer);
+    StartHost(TrayHost::WatcherOnly);
+    auto program = StartProgram();
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    ASSERT_TRUE(WaitForState(ClientState::Absent)) << "the window was not withdrawn to the tray";
+    std::vector<TrayIconView> icons;
+    ASSERT_TRUE(PollUntil([&] {
+        icons = screen->TrayIcons();
+        return icons.size() == 1 && icons[0].picture == TrayPicture::Idle;
+    }, kPatience)) << "trayer holds " << icons.size() << " icons";
+    EXPECT_TRUE(bus.RegisteredItems().empty()) << "an item went to a watcher that no host shows";
+
+    const wxPoint centre = icons[0].screenRect.GetPosition() + icons[0].screenRect.GetSize() / 2;
+    const std::string click = "DISPLAY=" + display.Name() + " xdotool mousemove " + std::to_string(centre.x) + " " +
+                              std::to_string(centre.y) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    EXPECT_TRUE(WaitForState(ClientState::Normal)) << "a click on the icon did not bring the window back";
+}
+
+TEST_F(FallbackTrayTest, WithoutAShownTrayHidingMinimisesAndASecondStartRestores)
+{
+    for (TrayHost host : {TrayHost::WatcherOnly, TrayHost::Nothing}) {
+        SCOPED_TRACE(TrayHostName(host));
+        StartHost(host);
+        auto program = StartProgram();
+        ASSERT_TRUE(WaitForState(ClientState::Normal));
+        PressHide();
+        ASSERT_TRUE(WaitForState(ClientState::Iconic)) << "Hide did not minimise the window";
+        EXPECT_TRUE(bus.RegisteredItems().empty());
+
+        auto second = StartProgram();
+        ASSERT_TRUE(second->WaitForExit(kPatience));
+        EXPECT_EQ(second->ExitStatus(), 255);
+        EXPECT_TRUE(WaitForState(ClientState::Normal)) << "the show request left the window minimised";
+
+        screen->RequestClose(screen->FindClient(WindowTitle()));
+        ASSERT_TRUE(program->WaitForExit(kPatience));
+        EXPECT_EQ(program->ExitStatus(), 0);
+        StopHost();
+    }
+}
+
+TEST_F(FallbackTrayTest, ATrayThatComesLaterTakesTheIcon)
+{
+    auto program = StartProgram();
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    ASSERT_TRUE(WaitForState(ClientState::Iconic));
+
+    StartHost(TrayHost::XfcePanel);
+    const std::string item = WaitForItem();
+    ASSERT_FALSE(item.empty()) << "the icon did not go to the tray that came";
+    ASSERT_TRUE(bus.CallItem(item, "Activate"));
+    EXPECT_TRUE(WaitForState(ClientState::Normal));
+}
+
+}  // namespace

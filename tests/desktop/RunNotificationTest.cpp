@@ -1,0 +1,111 @@
+// The desktop notification at the end of a run nobody watched, as the session's notification
+// server receives it; and nothing, without delay, where the session has no such server.
+#include "TrayDesktop.h"
+
+#include "ChildProcess.h"
+#include "FileTree.h"
+
+#include <wx/filefn.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+class RunNotificationTest : public TrayDesktop {
+protected:
+    void StartServer()
+    {
+        m_server = Spawn({BRISVANE_FAKE_NOTIFICATION_SERVER, LogPath()}, display.Name());
+        ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.freedesktop.Notifications"); }, kPatience))
+            << "the notification server did not start";
+    }
+    void StopServer()
+    {
+        Stop(m_server);
+        EXPECT_TRUE(PollUntil([&] { return !bus.HasOwner("org.freedesktop.Notifications"); }, kPatience));
+        std::remove(LogPath().c_str());
+    }
+    void TearDown() override
+    {
+        StopServer();
+        TrayDesktop::TearDown();
+    }
+    std::string LogPath() const { return std::string((work / "notifications.log").utf8_str()); }
+    // The notifications received: summary, body, icon, urgency; tab-separated.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> lines;
+        if (!PathExists(wxString::FromUTF8(LogPath())))
+            return lines;
+        std::istringstream in(ReadFile(wxString::FromUTF8(LogPath())));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string OutPath() const { return std::string(Folder("out").utf8_str()); }
+
+private:
+    pid_t m_server = -1;
+};
+
+TEST_F(RunNotificationTest, AFailingRunWithTheWindowHiddenIsToldOnce)
+{
+    StartServer();
+    // Due at start: the window hides (no tray here: it is minimised) before the run, which finds
+    // its source empty.
+    wxMkdir(Folder("empty"));
+    WriteIni(IniText().Source("s0", Folder("empty")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    auto program = StartProgram();
+    std::vector<std::string> received;
+    ASSERT_TRUE(PollUntil([&] {
+        received = Received();
+        return !received.empty();
+    }, kPatience)) << "no notification came";
+    ASSERT_TRUE(WaitForState(ClientState::Iconic));
+    EXPECT_EQ(received[0], "Brisvane: backups need attention\t" + OutPath() +
+                               ": source folder empty or missing\tdialog-warning\t1");
+
+    // The exit run happens with the window shown: it tells nothing.
+    screen->RequestClose(screen->FindClient(WindowTitle()));
+    ASSERT_TRUE(program->WaitForExit(kPatience));
+    EXPECT_EQ(Received().size(), 1u);
+}
+
+TEST_F(RunNotificationTest, OnceModeTellsOfErrorsOnlyAndOnlyWithAServer)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        bool sourceThere;
+        const char* expected;  // null: no notification
+    };
+    const Case cases[] = {
+        {"clean run", true, true, nullptr},
+        {"missing source", true, false, ": source folder empty or missing"},
+        {"missing source, no notification server", false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.server)
+            StartServer();
+        if (c.sourceThere)
+            MakeTree(Folder("src"), 5);
+        WriteIni(IniText()
+                     .Source("s0", Folder(c.sourceThere ? "src" : "gone"))
+                     .Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+        auto program = StartProgram({"--once"});
+        // Without a server the end is not held up waiting for one.
+        ASSERT_TRUE(program->WaitForExit(kPatience));
+        const std::vector<std::string> received = Received();
+        if (!c.expected) {
+            EXPECT_TRUE(received.empty()) << received.front();
+        } else {
+            ASSERT_EQ(received.size(), 1u);
+            EXPECT_NE(received[0].find(OutPath() + c.expected), std::string::npos) << received[0];
+        }
+        StopServer();
+    }
+}
+
+}  // namespace

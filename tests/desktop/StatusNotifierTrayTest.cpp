@@ -1,0 +1,102 @@
+// The tray as a StatusNotifierItem on a desktop that shows them (xfce4-panel): the item
+// registers, shows the run, brings the window back on a click or from its menu, and follows
+// the desktop's tray when it goes and comes back.
+#include "TrayDesktop.h"
+
+#include "FileTree.h"
+#include "app/SniPixmap.h"
+#include "resources/icon_a.xpm"
+#include "resources/icon_processing.xpm"
+
+namespace {
+
+enum class Picture { Idle, Busy, Other };
+
+class StatusNotifierTrayTest : public TrayDesktop {
+protected:
+    void SetUp() override
+    {
+        TrayDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartHost(TrayHost::XfcePanel);
+    }
+    Picture PictureOf(const std::string& item) const
+    {
+        static const std::vector<unsigned char> idle = ArgbPixels(wxImage(icon_a_xpm));
+        static const std::vector<unsigned char> busy = ArgbPixels(wxImage(icon_processing_xpm));
+        const std::vector<unsigned char> shown = bus.ItemPixels(item);
+        return shown == idle ? Picture::Idle : shown == busy ? Picture::Busy : Picture::Other;
+    }
+};
+
+TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
+{
+    MakeTree(Folder("src"), 20000);
+    WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    auto program = StartProgram();
+
+    // The task is due at start: the window goes to the tray before the run.
+    const std::string item = WaitForItem();
+    ASSERT_FALSE(item.empty()) << "no item registered with the watcher";
+    bool busyWithProgress = false;
+    ASSERT_TRUE(PollUntil([&] {
+        const Picture picture = PictureOf(item);
+        const std::string tooltip = bus.ItemTooltip(item);
+        busyWithProgress = busyWithProgress || (picture == Picture::Busy && tooltip.find("src") != std::string::npos);
+        return picture == Picture::Idle && tooltip == WindowTitle().utf8_string();
+    }, kPatience)) << "the run never ended in the tray";
+    EXPECT_TRUE(busyWithProgress) << "the tray never showed the busy picture with the progress";
+    EXPECT_EQ(State(), ClientState::Absent);
+
+    EXPECT_EQ(bus.ItemString(item, "Category"), "ApplicationStatus");
+    EXPECT_EQ(bus.ItemString(item, "Status"), "Active");
+    EXPECT_EQ(bus.ItemString(item, "Title"), "Brisvane");
+    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"Show Brisvane", "Exit"}));
+
+    ASSERT_TRUE(bus.CallItem(item, "Activate"));
+    EXPECT_TRUE(WaitForState(ClientState::Normal)) << "Activate did not bring the window back";
+
+    PressHide();
+    ASSERT_TRUE(WaitForState(ClientState::Absent));
+    ASSERT_TRUE(bus.ClickMenuItem(item, 1));
+    EXPECT_TRUE(WaitForState(ClientState::Normal)) << "the menu's Show item did not bring the window back";
+
+    // Exit closes as the window's close button does, exit run included.
+    ASSERT_TRUE(bus.ClickMenuItem(item, 2));
+    ASSERT_TRUE(program->WaitForExit(kPatience));
+    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_TRUE(PollUntil([&] { return bus.RegisteredItems().empty(); }, kPatience)) << "the item outlived the program";
+}
+
+TEST_F(StatusNotifierTrayTest, TheMenuSpeaksChinese)
+{
+    auto program = StartProgram({}, {"LANG=zh_CN.UTF-8", "LC_ALL=", "LC_MESSAGES="});
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    const std::string item = WaitForItem();
+    ASSERT_FALSE(item.empty());
+    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"显示Brisvane", "退出"}));
+    EXPECT_EQ(State(), ClientState::Absent);
+}
+
+TEST_F(StatusNotifierTrayTest, TheWindowStaysWithinReachWhenTheTrayGoesAndComesBack)
+{
+    auto program = StartProgram();
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    ASSERT_FALSE(WaitForItem().empty());
+    ASSERT_TRUE(WaitForState(ClientState::Absent));
+
+    // Nothing would show the withdrawn window any more: it comes back minimised.
+    StopHost();
+    EXPECT_TRUE(WaitForState(ClientState::Iconic)) << "the window was left out of reach";
+
+    StartHost(TrayHost::XfcePanel);
+    const std::string item = WaitForItem();
+    ASSERT_FALSE(item.empty()) << "the item did not come back with the tray";
+    ASSERT_TRUE(bus.CallItem(item, "Activate"));
+    EXPECT_TRUE(WaitForState(ClientState::Normal));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// A notification server for tests: owns org.freedesktop.Notifications on the session bus and
+// appends one line per Notify call to the file named by its argument:
+// summary, body (newlines as "\n"), app icon and urgency (-1 without the hint), tab-separated.
+// Ends on SIGTERM.
+#include <gio/gio.h>
+#include <glib-unix.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kXml = R"xml(<node>
+  <interface name="org.freedesktop.Notifications">
+    <method name="Notify">
+      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
+    </method>
+    <method name="CloseNotification"><arg type="u" direction="in"/></method>
+    <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+    <method name="GetServerInformation">
+      <arg type="s" direction="out"/><arg type="s" direction="out"/><arg type="s" direction="out"/>
+      <arg type="s" direction="out"/>
+    </method>
+    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+  </interface>
+</node>)xml";
+
+std::string g_logPath;
+unsigned g_lastId = 0;
+
+std::string OneLine(const char* text)
+{
+    std::string line;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n')
+            line += "\\n";
+        else
+            line += *p;
+    }
+    return line;
+}
+
+void OnCall(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant* parameters,
+            GDBusMethodInvocation* invocation, void*)
+{
+    if (std::strcmp(method, "Notify") == 0) {
+        const char* icon = nullptr;
+        const char* summary = nullptr;
+        const char* body = nullptr;
+        GVariant* hints = nullptr;
+        g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", nullptr, nullptr, &icon, &summary, &body, nullptr, &hints,
+                      nullptr);
+        int urgency = -1;
+        if (GVariant* u = g_variant_lookup_value(hints, "urgency", G_VARIANT_TYPE_BYTE)) {
+            urgency = g_variant_get_byte(u);
+            g_variant_unref(u);
+        }
+        g_variant_unref(hints);
+        if (FILE* log = std::fopen(g_logPath.c_str(), "a")) {
+            std::fprintf(log, "%s\t%s\t%s\t%d\n", OneLine(summary).c_str(), OneLine(body).c_str(), icon, urgency);
+            std::fclose(log);
+        }
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++g_lastId));
+    } else if (std::strcmp(method, "GetCapabilities") == 0) {
+        const char* caps[] = {"body", nullptr};
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
+    } else if (std::strcmp(method, "GetServerInformation") == 0) {
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "tests", "1", "1.2"));
+    } else {
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+}
+
+gboolean Quit(void* loop)
+{
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    g_logPath = argv[1];
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return 1;
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    static const GDBusInterfaceVTable vtable = {&OnCall, nullptr, nullptr, {}};
+    g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable, nullptr,
+                                      nullptr, nullptr);
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    // The name is taken last: once it has an owner, calls are answered.
+    g_bus_own_name_on_connection(bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
+                                 nullptr, nullptr, nullptr);
+    g_unix_signal_add(SIGTERM, &Quit, loop);
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    g_dbus_node_info_unref(node);
+    g_object_unref(bus);
+    return 0;
+}
