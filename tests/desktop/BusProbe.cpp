@@ -13,8 +13,33 @@ BusProbe::BusProbe()
 
 BusProbe::~BusProbe()
 {
+    if (m_itemSignals)
+        g_dbus_connection_signal_unsubscribe(m_bus, m_itemSignals);
     if (m_bus)
         g_object_unref(m_bus);
+}
+
+void BusProbe::CountItemSignals()
+{
+    if (!m_bus || m_itemSignals)
+        return;
+    m_itemSignals = g_dbus_connection_signal_subscribe(m_bus, nullptr, "org.kde.StatusNotifierItem", nullptr,
+                                                       "/StatusNotifierItem", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                       &BusProbe::OnItemSignal, this, nullptr);
+}
+
+void BusProbe::OnItemSignal(GDBusConnection*, const char*, const char*, const char*, const char* signal, GVariant*,
+                            void* self)
+{
+    ++static_cast<BusProbe*>(self)->m_signalCounts[signal];
+}
+
+int BusProbe::ItemSignals(const std::string& name)
+{
+    // Signals wait in this thread's main context until it is run.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    return m_signalCounts[name];
 }
 
 GVariant* BusProbe::CallForReply(const std::string& service, const char* path, const char* interface,

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     // Clicks the item `id` of the menu of the item at `service`.
     bool ClickMenuItem(const std::string& service, int id) const;
 
+    // From now on counts the signals (NewIcon, NewToolTip ...) that items send.
+    void CountItemSignals();
+    // How many signals `name` items have sent since CountItemSignals.
+    int ItemSignals(const std::string& name);
+
     // The labels of the menu's items, in order.
     std::vector<std::string> MenuLabels(const std::string& service) const;
 
@@ -50,6 +56,11 @@ private:
     GVariant* CallForReply(const std::string& service, const char* path, const char* interface, const char* method,
                            GVariant* parameters, const char* replyType) const;
 
+    static void OnItemSignal(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                             const char* signal, GVariant* parameters, void* self);
+
     GDBusConnection* m_bus = nullptr;
     mutable std::string m_lastError;
+    unsigned m_itemSignals = 0;
+    std::map<std::string, int> m_signalCounts;
 };

@@ -34,9 +34,10 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
 {
     MakeTree(Folder("src"), 20000);
     WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    bus.CountItemSignals();
     auto program = StartProgram();
 
-    // The task is due at start: the window goes to the tray before the run.
+    // The task is due at start: the window goes to the tray (busy) before the run.
     const std::string item = WaitForItem();
     ASSERT_FALSE(item.empty()) << "no item registered with the watcher";
     bool busyWithProgress = false;
@@ -47,6 +48,9 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
         return picture == Picture::Idle && tooltip == WindowTitle().utf8_string();
     }, kPatience)) << "the run never ended in the tray";
     EXPECT_TRUE(busyWithProgress) << "the tray never showed the busy picture with the progress";
+    // The many progress texts change the tooltip; the picture changes once, at the end.
+    EXPECT_GE(bus.ItemSignals("NewToolTip"), 3);
+    EXPECT_EQ(bus.ItemSignals("NewIcon"), 1);
     EXPECT_EQ(State(), ClientState::Absent);
 
     EXPECT_EQ(bus.ItemString(item, "Category"), "ApplicationStatus");
