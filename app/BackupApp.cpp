@@ -12,6 +12,7 @@
 #include "runs/JobBuilder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -76,8 +77,10 @@ bool BackupApp::OnInit()
     frame->StatusBar()->PlaceGauge();
 
     const bool hadSettingsFile = wxFileExists(keys::FileName);
-    wxFileConfig* settings = OpenSettingsFile();
+    SettingsStore* settings = OpenSettingsFile();
     wxConfigBase::Set(settings);
+    // Once mode reports on stderr; a window shows the report in one message box.
+    ReportSettingsProblems(*settings);
     frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);

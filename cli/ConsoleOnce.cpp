@@ -9,6 +9,7 @@
 #include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -33,13 +34,15 @@ public:
     {
         m_config->DisableAutoSave();
         wxConfigBase::Set(m_config.get());
+        // What reading a damaged file found and mended, told once; nothing is written back.
+        ReportSettingsProblems(*m_config);
     }
     ~ReadOnlySettings() { wxConfigBase::Set(nullptr); }
     ReadOnlySettings(const ReadOnlySettings&) = delete;
     ReadOnlySettings& operator=(const ReadOnlySettings&) = delete;
 
 private:
-    std::unique_ptr<wxFileConfig> m_config;
+    std::unique_ptr<SettingsStore> m_config;
 };
 
 OnceStatus RunDueTasks(const wxString& workingFolder)

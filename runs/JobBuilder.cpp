@@ -14,7 +14,8 @@ engine::TaskSpec ReadTask(FolderRecords& r, int s, int b)
     task.backupPath = PathToBytes(r.AccessBackupPath(s, b, false, false, wxString()));
     task.exclude = r.AccessExclude(s, b, false, false, defaults::Exclude);
     task.masks = PathToBytes(r.AccessExcludeText(s, b, false, false, defaults::ExcludeText));
-    task.clear = r.AccessClear(s, b, false, false, defaults::Clear);
+    // A task whose options were found twice in the file does not clear until it is mended.
+    task.clear = r.AccessClear(s, b, false, false, defaults::Clear) && !r.IsTaskHeld(s, b);
     task.clearDays = r.AccessClearDays(s, b, false, false, defaults::ClearDays);
     task.ignoreFileTime = r.AccessIgnoreFileTime(s, b, false, false, defaults::IgnoreFileTime);
     task.quiet = r.AccessQuiet(s, b, false, false, defaults::Quiet);

@@ -66,6 +66,12 @@ int FolderRecords::CountBackupFolders(int source) const
     return int(config->GetNumberOfGroups(false));
 }
 
+bool FolderRecords::IsTaskHeld(int source, int backup) const
+{
+    wxString key;
+    return MakeTaskKey(source, backup, keys::Path, key) && IsGroupHeld(key.BeforeLast('/'));
+}
+
 bool FolderRecords::MakeTaskKey(int source, int backup, const wxString& name, wxString& key) const
 {
     const wxString group = SourceGroupPath(source);

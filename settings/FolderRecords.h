@@ -28,6 +28,8 @@ public:
     // Addressing
     bool MakeTaskKey(int source, int backup, const wxString& name, wxString& key) const;
     int CountBackupFolders(int source) const;
+    // Whether the task's options were found twice in the file (see IsGroupHeld).
+    bool IsTaskHeld(int source, int backup) const;
     // "/workingfolders/S" of source `source`, or empty when the index is out of range.
     wxString SourceGroupPath(int source) const;
 

@@ -1,13 +1,17 @@
 #include "settings/GroupNames.h"
 
 #include <wx/config.h>
-#include <wx/filename.h>
 
 wxString GroupNameFromPath(const wxString& path)
 {
-    wxString name = path;
-    name.Replace(":", "_");
-    name.Replace(wxString(wxFileName::GetPathSeparator()), "_");
+    wxString name;
+    for (wxUniChar c : path) {
+        const wxUint32 v = c.GetValue();
+        const bool control = v < 0x20 || v == 0x7F || (v >= 0x80 && v < 0xA0);
+        name += (c == ':' || c == '/' || control) ? wxUniChar('_') : c;
+    }
+    if (name.empty() || name == "." || name == "..")
+        name.Prepend("_");
     return name;
 }
 

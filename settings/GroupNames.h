@@ -4,6 +4,8 @@
 #include <wx/string.h>
 
 // The path with every ":" and every "/" replaced by "_": /home/ann/Data gives _home_ann_Data.
+// Control characters (a newline in a folder name, ...) become "_" too, since a group header
+// cannot hold them, and a name that would be empty, "." or ".." gets a "_" in front.
 wxString GroupNameFromPath(const wxString& path);
 
 // `wanted` when no subgroup of `parentPath` has that name (the store compares names without

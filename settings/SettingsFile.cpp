@@ -1,15 +1,17 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 
-#include <wx/fileconf.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
 
-wxFileConfig* OpenSettingsFile()
+SettingsStore* OpenSettingsFile()
 {
-    auto* config = new wxFileConfig("", "", keys::FileName, "",
-                                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH);
-    config->SetRecordDefaults(false);
-    return config;
+    wxString folder = wxGetCwd();
+    if (folder.EndsWith("/"))
+        folder.RemoveLast();
+    return SettingsStore::Open(folder + "/" + keys::FileName);
 }
 
 long ReadNumber(const wxString& key, long def)
@@ -41,5 +43,14 @@ void WriteFlag(const wxString& key, bool value)
 
 void WriteText(const wxString& key, const wxString& value)
 {
-    wxConfigBase::Get()->Write(key, value);
+    // Reading expands "$NAME" unless the "$" follows a backslash.
+    wxString stored = value;
+    stored.Replace("$", "\\$");
+    wxConfigBase::Get()->Write(key, stored);
+}
+
+bool IsGroupHeld(const wxString& groupPath)
+{
+    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get(false));
+    return store && store->IsHeld(groupPath);
 }

@@ -4,11 +4,11 @@
 
 #include <wx/string.h>
 
-class wxFileConfig;
+class SettingsStore;
 
-// Creates the configuration object over Brisvane.ini, relative to the working directory.
-// A missing or unreadable file gives an empty store.
-wxFileConfig* OpenSettingsFile();
+// Creates the settings store over Brisvane.ini in the working directory. A missing file gives
+// an empty store; what reading a damaged file found is in its Problems().
+SettingsStore* OpenSettingsFile();
 
 // Reads of the global store; a number that is absent or not decimal reads as `def`.
 long ReadNumber(const wxString& key, long def);
@@ -17,4 +17,8 @@ wxString ReadText(const wxString& key, const wxString& def);  // environment ref
 
 void WriteNumber(const wxString& key, long value);
 void WriteFlag(const wxString& key, bool value);  // 1 or 0
+// Stored so that ReadText gives `value` back exactly: a "$" is escaped, not expanded.
 void WriteText(const wxString& key, const wxString& value);
+
+// Whether the options of group `groupPath` cannot be trusted (see SettingsStore::IsHeld).
+bool IsGroupHeld(const wxString& groupPath);

@@ -3,16 +3,25 @@
 // the run has ended.
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "text/SettingsTexts.h"
+#include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/SessionLog.h"
 #include "ui/TrayIcon.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/msgdlg.h>
 #include <wx/tglbtn.h>
 
-void MainFrame::OnClose(wxCloseEvent&)
+#include <cstdio>
+
+void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // The window's own close can be vetoed; a close signal (session end, kill) cannot.
+    if (!m_closing && !m_closePending)
+        m_closeFromWindow = event.CanVeto();
     if (IsRunning()) {
         // A close that finds the toggle already released (a cancelled run ending) still owes
         // the exit run; a second close (during the exit run) cancels it.
@@ -66,10 +75,24 @@ void MainFrame::FinishPendingClose()
     FinishClose();
 }
 
+// The user who closed the window is told in it; a close that came from a signal or an
+// unattended run has no one watching the window.
+void MainFrame::ReportUnsavedSettings()
+{
+    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
+    const wxString message = store ? SettingsNotSaved(store->FilePath(), store->SaveError())
+                                   : SettingsNotSaved(keys::FileName, wxString());
+    if (m_closeFromWindow && !m_unattended)
+        wxMessageBox(message, Tr(texts::WarningCaption), wxOK | wxICON_ERROR, this);
+    else
+        std::fprintf(stderr, "%s\n", message.utf8_str().data());
+}
+
 void MainFrame::FinishClose()
 {
     WriteNumber(keys::Elapsed, m_minutes.Value());
-    wxConfigBase::Get()->Flush();
+    if (!wxConfigBase::Get()->Flush())
+        ReportUnsavedSettings();
     if (m_trayIcon)
         m_trayIcon->Remove();
     if (m_beforeDestroy)

@@ -1,5 +1,8 @@
 #include "ui/FolderLists.h"
 
+#include "engine/BackupPlacement.h"
+#include "engine/Engine.h"
+#include "engine/PathText.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -45,4 +48,11 @@ void SaveBackupList(const FolderRecords& records, int source, const wxItemContai
     const wxString parent = group + "/" + keys::BackupFolders;
     for (unsigned i = 0; i < backups.GetCount(); ++i)
         WriteText(parent + "/" + ItemGroupName(backups, int(i)) + "/" + keys::Path, backups.GetString(i));
+}
+
+bool BackupHoldsMoreThanBackup(const wxString& backupPath, const wxString& sourcePath)
+{
+    if (backupPath.empty() || sourcePath.empty())
+        return false;
+    return HoldsMoreThanBackup(PathToBytes(backupPath), PathToBytes(sourcePath), engine::UserHomeFolder());
 }

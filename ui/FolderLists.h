@@ -20,3 +20,7 @@ void LoadSourceList(FolderRecords& records, wxItemContainer& sources);
 void LoadBackupList(const FolderRecords& records, int source, wxItemContainer& backups);
 // Writes the text of every backup list item into the path of its attached group.
 void SaveBackupList(const FolderRecords& records, int source, const wxItemContainer& backups);
+
+// Whether the backup folder at `backupPath` contains the source folder at `sourcePath` (or is
+// "/" or the home folder), so that its task copies but never clears. False when either is empty.
+bool BackupHoldsMoreThanBackup(const wxString& backupPath, const wxString& sourcePath);

@@ -1,6 +1,7 @@
 // Adding, changing, deleting and selecting source and backup folders.
 #include "settings/GroupNames.h"
 #include "settings/SettingsKeys.h"
+#include "text/SettingsTexts.h"
 #include "text/Texts.h"
 #include "ui/FolderLists.h"
 #include "ui/MainFrame.h"
@@ -26,6 +27,13 @@ bool IsListed(const wxItemContainer& list, const wxString& path)
 bool Confirmed(const wxString& question)
 {
     return wxMessageBox(question, Tr(texts::ConfirmCaption), wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
+// A backup folder that contains its source is kept, but its task never clears: say so.
+void WarnWhenHoldingSource(const wxString& backupPath, const wxString& sourcePath)
+{
+    if (BackupHoldsMoreThanBackup(backupPath, sourcePath))
+        wxMessageBox(BackupHoldsSourceWarning(backupPath), Tr(texts::WarningCaption), wxOK | wxICON_EXCLAMATION);
 }
 
 bool IsValidPosition(const wxItemContainer& list, long index)
@@ -150,6 +158,7 @@ void MainFrame::OnBackupAdd(wxCommandEvent&)
     const wxString path = wxDirSelector(AddBackupPrompt(sourcePath), defaultPath, wxDD_NEW_DIR_BUTTON);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
+    WarnWhenHoldingSource(path, sourcePath);
     const wxString parent = m_records.SourceGroupPath(s) + "/" + keys::BackupFolders;
     listboxBackup->Insert(path, unsigned(b), new wxStringClientData(UniqueGroupName(parent, GroupNameFromPath(path))));
     SaveBackupList(m_records, s, *listboxBackup);
@@ -173,6 +182,7 @@ void MainFrame::OnBackupChange(wxCommandEvent&)
     const wxString path = wxDirSelector(ChangeBackupPrompt(comboboxSource->GetValue()), current, wxDD_DEFAULT_STYLE);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
+    WarnWhenHoldingSource(path, m_records.AccessSourcePath(s, false, false, wxString()));
     wxString message;
     if (m_records.CountBackupFolders(s) >= 1 && IsValidPosition(*listboxBackup, b)) {
         const wxString replaced = listboxBackup->GetString(b);

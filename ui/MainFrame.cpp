@@ -212,6 +212,7 @@ void MainFrame::CreateControls()
     checkboxClear = new wxCheckBox(p, ID_CLEAR, Tr(texts::Clear));
     clearingRow->Add(checkboxClear, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 0);
     textctrlClear = CreateNumberBox("30");
+    textctrlClear->Bind(wxEVT_TEXT, &MainFrame::OnClearDaysTyped, this);
     clearingRow->Add(textctrlClear, 0, wxALIGN_CENTER_VERTICAL, 0);
     clearingRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Days)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     checkboxQuiet = new wxCheckBox(p, ID_QUIET, Tr(texts::NoWarnings));

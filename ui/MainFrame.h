@@ -189,6 +189,8 @@ private:
     void OnClearClicked(wxCommandEvent& event);
     void OnQuietOrIgnoreTimeClicked(wxCommandEvent& event);
     void StoreClickedTaskFlag(const char* key, bool value);
+    void OnClearDaysTyped(wxCommandEvent& event);
+    void MarkClearDaysEntry();
     // Runs, hiding, closing
     void OnBackupNowToggled(wxCommandEvent& event);
     void OnHide(wxCommandEvent& event);
@@ -203,6 +205,7 @@ private:
     void FinishPendingClose();
     void MakeExitRun();
     void FinishClose();
+    void ReportUnsavedSettings();
 
     // Following a run (ui/RunDriver.cpp)
     void OnProgressTimer(wxTimerEvent& event);
@@ -231,6 +234,7 @@ private:
     bool m_closeWithExitRun = false;  // ... and still owes the exit run
     bool m_exitRunDone = false;       // the exit run has been made; later closes skip it
     bool m_unattended = false;
+    bool m_closeFromWindow = false;   // the close in progress came from the window, not a signal
     std::function<void()> m_beforeDestroy;
 
     wxDECLARE_EVENT_TABLE();

@@ -122,7 +122,7 @@ TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
         const char* storedDays;
     };
     const Case cases[] = {
-        {"0", "-3", "1", "0"},       {"abc", "12 days", "1", "12"}, {"90 min", "", "90", "0"},
+        {"0", "-3", "1", "0"},       {"abc", "12 days", "1", "12"}, {"90 min", "", "90", "12"},
         {"  7", "+4", "7", "4"},     {"-20", "0", "1", "0"},        {"99999999999999999999", "45x", "9223372036854775807", "45"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>

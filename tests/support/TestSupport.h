@@ -14,7 +14,7 @@ inline void PrintTo(const wxString& text, std::ostream* out)
     *out << '"' << text.utf8_string() << '"';
 }
 
-class wxFileConfig;
+class SettingsStore;
 
 // A fresh folder below the build tree (not below /tmp, whose paths the default masks
 // exclude), removed with everything in it at the end of the test.
@@ -50,7 +50,7 @@ public:
 private:
     wxString m_dir;
     wxString m_previousDir;
-    wxFileConfig* m_config = nullptr;
+    SettingsStore* m_config = nullptr;
 };
 
 // Writes `content` (raw bytes) to `path`, creating missing parent folders.

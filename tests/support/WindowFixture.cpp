@@ -3,6 +3,7 @@
 #include "RecordingTrayIcon.h"
 #include "app/RestoreSelection.h"
 #include "app/TrayCommands.h"
+#include "settings/SettingsStore.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "ui/MainFrame.h"
@@ -28,7 +29,7 @@ void WindowFixture::TearDown()
 void WindowFixture::WriteSettings(const std::string& ini)
 {
     // What the store still holds of an earlier window must not be written over the new file.
-    static_cast<wxFileConfig*>(wxConfigBase::Get())->DisableAutoSave();
+    static_cast<SettingsStore*>(wxConfigBase::Get())->DisableAutoSave();
     WriteFile(settings->FilePath(), ini);
     settings->Reopen();
 }

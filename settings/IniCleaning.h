@@ -1,0 +1,30 @@
+// Brisvane.ini as bytes, made into text that the framework's INI reader takes without a
+// complaint or an assertion, line by line: one damaged line never changes how another reads.
+//  - each line is decoded on its own: UTF-8, and bytes that are not UTF-8 map to private-use
+//    characters (the same mapping folder paths use), so a folder name reads back as its bytes;
+//  - a line the reader cannot take (a group header without "]" or with "." or ".." in its name,
+//    a key without "=" or with an empty name, a NUL or a lone carriage return) becomes a comment,
+//    and so do the lines below a broken header, which would otherwise land in the group above;
+//  - a group header that appears twice gets a free name ("~2", ...) instead of being merged
+//    with the first, and a key repeated in one group is kept once: the groups involved are held
+//    (their tasks run without clearing) because which of the copies was meant is unknown.
+// Every change is reported with its line number.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <string_view>
+#include <vector>
+
+struct CleanIni {
+    wxString text;            // the lines, each ended by "\n"
+    wxArrayString problems;   // one sentence per change, in the interface language
+    // Group paths ("/workingfolders/x", lower case) whose options cannot be trusted.
+    std::vector<wxString> heldGroups;
+};
+
+CleanIni CleanIniBytes(std::string_view bytes);
+
+// Group path `path` ("/a/b") in the form heldGroups uses.
+wxString HeldGroupKey(const wxString& path);

@@ -1,0 +1,132 @@
+// What the window does about values that would lose data: a days entry that is no number,
+// a backup folder that contains its source, settings that cannot be saved at the close.
+#include "DialogHooks.h"
+#include "FolderDialogs.h"
+#include "IniText.h"
+#include "SettingsProbe.h"
+#include "WindowCommands.h"
+#include "WindowFixture.h"
+
+#include "settings/SettingsStore.h"
+#include "text/SettingsTexts.h"
+#include "text/Texts.h"
+#include "ui/MainFrame.h"
+
+#include <wx/config.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+
+namespace {
+
+class SettingsFaultsTest : public WindowFixture {
+protected:
+    // One source below the scratch folder with one task whose backup folder is `backup`.
+    void OpenWithBackup(const wxString& backup)
+    {
+        wxMkdir(scratch / "src");
+        wxMkdir(scratch / "out");
+        IniText ini;
+        ini.Source("s0", scratch / "src").Task("s0", "b0", backup, {{"textctrlclear", "30"}});
+        WriteSettings(ini.Text());
+        OpenWindow(wxLANGUAGE_ENGLISH);
+    }
+    static wxString StoredDays() { return AllSettings()["/workingfolders/s0/backupfolders/b0/textctrlclear"]; }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
+};
+
+TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSaysSo)
+{
+    OpenWithBackup(scratch / "out");
+    for (const char* entry : {"", "abc", "  days"}) {
+        SCOPED_TRACE(entry);
+        frame->textctrlClear->SetValue(entry);  // as typed: the box hears of it
+        EXPECT_EQ(frame->textctrlClear->GetToolTipText(), DaysEntryKept(entry, 30));
+        frame->SaveTaskOptions(0, 0);
+        EXPECT_EQ(StoredDays(), "30");
+        EXPECT_EQ(frame->textctrlClear->GetValue(), "30");
+        EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
+        EXPECT_EQ(frame->textctrlClear->GetToolTipText(), "") << "the box shows a number again";
+    }
+    frame->textctrlClear->SetValue("0");
+    EXPECT_EQ(frame->textctrlClear->GetToolTipText(), "");
+    frame->SaveTaskOptions(0, 0);
+    EXPECT_EQ(StoredDays(), "0") << "0 is a number of days";
+}
+
+TEST_F(SettingsFaultsTest, AddAndChangeWarnWhenTheBackupFolderContainsTheSource)
+{
+    OpenWithBackup(scratch / "out");
+    SeenDirDialog seenDir;
+    SeenMessage seen;
+    wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog(scratch.Path(), &seenDir),
+                  ExpectMessage(wxID_OK, &seen));
+    EXPECT_EQ(seen.message, BackupHoldsSourceWarning(scratch.Path()));
+    EXPECT_EQ(frame->listboxBackup->GetCount(), 2u) << "the folder is still added; its task never clears";
+
+    seen = SeenMessage();
+    ChooseBackup(*frame, 0);
+    wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_CHANGE), ExpectDirDialog("/", &seenDir), ExpectMessage(wxID_OK, &seen));
+    EXPECT_EQ(seen.message, BackupHoldsSourceWarning("/"));
+
+    // A folder beside the source: no warning (an unexpected dialog would fail the test).
+    wxMkdir(scratch / "other");
+    wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog(scratch / "other", &seenDir));
+    EXPECT_EQ(frame->listboxBackup->GetCount(), 3u);
+}
+
+TEST_F(SettingsFaultsTest, TheClearingWarningSaysWhyABackupFolderAroundItsSourceIsNeverCleared)
+{
+    OpenWithBackup(scratch.Path());
+    SeenMessage seen;
+    wxTEST_DIALOG(SetBox(*frame, frame->checkboxClear, true), ExpectMessage(wxID_OK, &seen));
+    EXPECT_TRUE(seen.message.StartsWith(Tr(texts::ClearWarning))) << seen.message;
+    EXPECT_TRUE(seen.message.EndsWith(BackupHoldsSourceWarning(scratch.Path()))) << seen.message;
+}
+
+// Brisvane.ini turned into a folder while the window was open: nothing can be saved. The
+// old content stays, no temporary file is left, and whoever closed the window is told.
+class UnsavedSettingsTest : public SettingsFaultsTest {
+protected:
+    void OpenThenBreakTheFile()
+    {
+        WriteSettings("[global]\nelapsed=5\n");
+        OpenWindow(wxLANGUAGE_ENGLISH);
+        frame->Minutes().Set(9);
+        ASSERT_TRUE(wxRemoveFile(settings->FilePath()));
+        WriteFile(settings->FilePath() + "/keep", "old");
+        store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
+        ASSERT_TRUE(store);
+    }
+    void ExpectNothingWrittenOrLeft()
+    {
+        ASSERT_TRUE(WaitUntil([this] { return WindowGone(); }));
+        EXPECT_EQ(ReadFile(settings->FilePath() + "/keep"), "old");
+        wxArrayString left;
+        wxDir::GetAllFiles(scratch.Path(), &left, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_EQ(ToNames(left), Names({(settings->FilePath() + "/keep").utf8_string()}));
+    }
+    const SettingsStore* store = nullptr;
+};
+
+TEST_F(UnsavedSettingsTest, AUserClosingTheWindowIsToldInIt)
+{
+    OpenThenBreakTheFile();
+    SeenMessage seen;
+    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_OK, &seen));
+    EXPECT_FALSE(store->SaveError().empty());
+    EXPECT_EQ(seen.message, SettingsNotSaved(store->FilePath(), store->SaveError()));
+    ExpectNothingWrittenOrLeft();
+}
+
+TEST_F(UnsavedSettingsTest, ACloseSignalTellsStandardErrorAndOpensNoDialog)
+{
+    OpenThenBreakTheFile();
+    frame->Close(true);  // as a close signal makes it; an unexpected dialog fails the test
+    ExpectNothingWrittenOrLeft();
+    EXPECT_FALSE(store->SaveError().empty());
+}
+
+}  // namespace

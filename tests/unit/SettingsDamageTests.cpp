@@ -1,0 +1,212 @@
+// Brisvane.ini damaged or edited by hand: every other line still reads as written, nothing
+// lands in another group, what was changed is reported, and the file written back is valid
+// UTF-8 that reads back with nothing to report. And what the program writes (odd folder
+// names included) reads back exactly.
+#include "SettingsProbe.h"
+#include "TestSupport.h"
+
+#include "engine/PathText.h"
+#include "runs/JobBuilder.h"
+#include "settings/FolderRecords.h"
+#include "settings/GroupNames.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SettingsStore& Store()
+{
+    return *dynamic_cast<SettingsStore*>(wxConfigBase::Get());
+}
+
+bool IsValidUtf8(const std::string& bytes)
+{
+    return bytes.empty() || !wxString::FromUTF8(bytes.data(), bytes.size()).empty();
+}
+
+std::string PathBytes(const wxString& key)
+{
+    return PathToBytes(ReadText(key, "<missing>"));
+}
+
+struct DamageCase {
+    const char* name;
+    std::string file;
+    // Keys that must read exactly these bytes afterwards ("<missing>" when absent).
+    std::vector<std::pair<const char*, std::string>> reads;
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {
+protected:
+    ScratchDir scratch;
+};
+
+TEST_P(DamagedFile, OtherLinesReadAsWrittenAndTheWrittenFileReadsBackCleanly)
+{
+    const DamageCase& c = GetParam();
+    WriteFile(scratch / "Brisvane.ini", c.file);
+    ScopedSettings settings(scratch.Path());
+    EXPECT_FALSE(Store().Problems().empty()) << "the damage is reported";
+    for (const auto& [key, bytes] : c.reads)
+        EXPECT_EQ(PathBytes(key), bytes) << key;
+    const SettingsEntries firstRead = AllSettings();
+
+    settings.Reopen();  // written back and read again
+    const std::string written = ReadFile(settings.FilePath());
+    EXPECT_TRUE(IsValidUtf8(written)) << written;
+    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0] << "\n" << written;
+    EXPECT_EQ(AllSettings(), firstRead) << written;
+}
+
+const std::string a = "[workingfolders/a]\npath=/a\n";
+
+// A literal's bytes, NULs included.
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
+    DamageCase{"BadByteInAComment", "# caf\xE9\n[workingfolders/a]\npath=/home/ann/Donn\xC3\xA9" "es\n",
+               {{"/workingfolders/a/path", "/home/ann/Donn\xC3\xA9" "es"}}},
+    DamageCase{"BadBytesInAPathKeepTheirBytes",
+               "[workingfolders/a]\npath=/data/\xFF\xFE x\n[workingfolders/b]\npath=/B\xC3\xBC" "cher\n",
+               {{"/workingfolders/a/path", "/data/\xFF\xFE x"}, {"/workingfolders/b/path", "/B\xC3\xBC" "cher"}}},
+    DamageCase{"EmptyKeys", a + "=x\n  =y\n\\=z\nquiet=0\n", {{"/workingfolders/a/path", "/a"}}},
+    DamageCase{"KeyWithoutEquals", a + "just words\n[workingfolders/b]\npath=/b\n",
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/b/path", "/b"}}},
+    DamageCase{"HeaderThatClimbsIntoAnotherGroup", a + "[workingfolders/b/../a]\npath=/evil\n",
+               {{"/workingfolders/a/path", "/a"}}},
+    DamageCase{"HeaderWithoutItsBracket", a + "[workingfolders/b\npath=/evil\n# note\n[workingfolders/c]\npath=/c\n",
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/c/path", "/c"}, {"/workingfolders/b/path", "<missing>"}}},
+    DamageCase{"TextAfterAHeader", "[workingfolders/a] path=/evil\npath=/a\n", {{"/workingfolders/a/path", "/a"}}},
+    DamageCase{"CarriageReturnInsideALine", a + "quiet=0\r[workingfolders/b]\n[workingfolders/c]\npath=/c\r\n",
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/c/path", "/c"}, {"/workingfolders/b/path", "<missing>"}}},
+    DamageCase{"NulByteDoesNotEndTheFile", a + Bytes("quiet=0\0x\n[workingfolders/c]\npath=/c\n"),
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/c/path", "/c"}}},
+    DamageCase{"StrayQuoteAndLoneBackslash", a + "k1=\"ab\"cd\"\nk2=x\\\n[workingfolders/c]\npath=/c\n",
+               {{"/workingfolders/a/k1", "abcd"}, {"/workingfolders/a/k2", "x\\"}, {"/workingfolders/c/path", "/c"}}},
+    DamageCase{"RepeatedKeyKeepsTheFirst", a + "path=/second\n", {{"/workingfolders/a/path", "/a"}}},
+    DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
+{
+    ScratchDir scratch;
+    const std::string task = "[workingfolders/s/backupfolders/t]\n";
+    WriteFile(scratch / "Brisvane.ini",
+              "[workingfolders/s]\npath=/src\n" + task + "path=/b1\ncheckboxclear=1\ntextctrlclear=0\n" +
+              task + "path=/b2\ncheckboxstart=1\n" + "[workingfolders/s/backupfolders/u]\npath=/b3\ncheckboxclear=1\n");
+    ScopedSettings settings(scratch.Path());
+    ASSERT_EQ(Store().Problems().size(), 1u) << Store().Problems()[0];
+
+    FolderRecords records;
+    records.Sources().Load();
+    ASSERT_EQ(records.CountBackupFolders(0), 3) << "the second copy is a task of its own, not merged";
+    const wxString firstPath = records.AccessBackupPath(0, 0, false, false, "");
+    const wxString secondPath = records.AccessBackupPath(0, 1, false, false, "");
+    EXPECT_EQ(firstPath, "/b1");
+    EXPECT_EQ(secondPath, "/b2");
+    EXPECT_FALSE(records.AccessClear(0, 1, false, false, false)) << "the copy does not get the first one's clearing";
+
+    RunRequest request;
+    request.trigger = TriggerManual;
+    const PlannedRun plan = PlanRun(records, 1, request);
+    ASSERT_EQ(plan.job.sources.size(), 1u);
+    ASSERT_EQ(plan.job.sources[0].tasks.size(), 3u);
+    EXPECT_FALSE(plan.job.sources[0].tasks[0].clear) << "held until the file is mended";
+    EXPECT_FALSE(plan.job.sources[0].tasks[1].clear);
+    EXPECT_TRUE(plan.job.sources[0].tasks[2].clear) << "a task found once clears as set";
+
+    settings.Reopen();  // the window writes the mended file back
+    EXPECT_TRUE(Store().Problems().empty());
+    FolderRecords mended;
+    mended.Sources().Load();
+    EXPECT_FALSE(mended.IsTaskHeld(0, 0));
+    EXPECT_EQ(mended.CountBackupFolders(0), 3);
+}
+
+TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "Brisvane.ini", "[workingfolders/s]\npath=/src\n[workingfolders/s/backupfolders/t]\npath=/b\n"
+                                        "checkboxclear=1\n[workingfolders/S]\npath=/other\n");
+    ScopedSettings settings(scratch.Path());
+    FolderRecords records;
+    records.Sources().Load();
+    ASSERT_EQ(records.SourceCount(), 2);
+    EXPECT_EQ(records.AccessSourcePath(0, false, false, ""), "/src");
+    EXPECT_TRUE(records.IsTaskHeld(0, 0));
+}
+
+// Folder names as the folder dialog can give them: each must read back as the same bytes,
+// and none may disturb the other groups of the file.
+TEST(WrittenValues, ReadBackExactly)
+{
+    std::vector<std::string> names;
+    for (int c = 1; c < 0x20; ++c)
+        names.push_back(std::string("/home/ann/a") + char(c) + "b");
+    names.insert(names.end(), {"/home/ann/a\x7F" "b", "/home/ann/\n[workingfolders/other]\npath=/etc",
+                               "/home/ann/$HOME", "/home/ann/a\\$HOME", "/home/ann/100%", "/home/ann/a\\\\$",
+                               "/home/ann/\"quoted\"", " /lead", "/trail ", "/tab\t", "\v/vt", "/ff\f",
+                               "/home/ann/x=y;#z[1]", "/data/\xFF\xFE" "caf\xE9", "/home/ann/D\xC3\xB6" "rte"});
+    ScratchDir scratch;
+    ScopedSettings settings(scratch.Path());
+    WriteText("/workingfolders/other/path", "/other");
+    std::vector<wxString> sourceKeys;
+    for (const std::string& name : names) {
+        const wxString path = PathFromBytes(name);
+        const wxString group = "/workingfolders/" + UniqueGroupName("/workingfolders", GroupNameFromPath(path));
+        WriteText(group + "/path", path);
+        WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/path", path);
+        WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/textctrlexclude", path);
+        sourceKeys.push_back(group);
+    }
+    settings.Reopen();
+
+    EXPECT_TRUE(IsValidUtf8(ReadFile(settings.FilePath())));
+    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0];
+    EXPECT_EQ(ReadText("/workingfolders/other/path", ""), "/other");
+    FolderRecords records;
+    records.Sources().Load();
+    ASSERT_EQ(records.SourceCount(), int(names.size()) + 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const wxString group = sourceKeys[i];
+        const std::string name = names[i];
+        // A path that does not begin with "/" is relative: it means a folder beside the file.
+        const std::string path = name[0] == '/' ? name : PathToBytes(scratch.Path()) + "/" + name;
+        EXPECT_EQ(PathBytes(group + "/path"), path) << i;
+        const wxString task = group + "/backupfolders/" + GroupNameFromPath(PathFromBytes(name));
+        EXPECT_EQ(PathBytes(task + "/path"), path) << i;
+        EXPECT_EQ(PathBytes(task + "/textctrlexclude"), name) << i;
+    }
+}
+
+TEST(GroupNames, NeverHoldWhatAHeaderCannot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a\nb", "_a_b"}, {"/a\rb", "_a_b"}, {"/a\x01" "b\x7F", "_a_b_"}, {".", "_."}, {"..", "_.."}, {"", "_"},
+    };
+    for (const auto& [path, group] : cases)
+        EXPECT_EQ(GroupNameFromPath(wxString::FromUTF8(path)), group) << path;
+}
+
+TEST(RelativePaths, ResolveOnceAgainstTheFolderOfTheFile)
+{
+    ScratchDir scratch;
+    ScratchDir elsewhere;
+    WriteFile(scratch / "Brisvane.ini", "[workingfolders/a]\npath=docs\n[workingfolders/a/backupfolders/b]\npath=./safe/x\n"
+                                        "[workingfolders/c]\npath=/abs\n[workingfolders/d]\npath=$BRISVANE_UNSET_X/d\n");
+    ScopedSettings settings(scratch.Path());
+    wxSetWorkingDirectory(elsewhere.Path());  // later uses must not depend on the working folder
+    EXPECT_EQ(ReadText("/workingfolders/a/path", ""), scratch / "docs");
+    EXPECT_EQ(ReadText("/workingfolders/a/backupfolders/b/path", ""), scratch / "safe/x");
+    EXPECT_EQ(ReadText("/workingfolders/c/path", ""), "/abs");
+    EXPECT_EQ(ReadText("/workingfolders/d/path", ""), "$BRISVANE_UNSET_X/d");
+    wxSetWorkingDirectory(scratch.Path());
+}
+
+}  // namespace
