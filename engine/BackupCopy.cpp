@@ -64,7 +64,7 @@ void LeftoverSweep::Once(std::string_view folder, int dirFd)
 }
 
 CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                                   const FileStatus* destination)
+                                   const FileStatus* destination, bool seenAbsent)
 {
     const std::string name(NameOf(relative));
     const std::string_view folder = ParentOf(relative);
@@ -72,7 +72,8 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
     int error = errno;
     if (dirFd >= 0) {
         m_sweep.Once(folder, dirFd);
-        AddOwnerWriteAt(dirFd, name.c_str(), destination);
+        if (!seenAbsent)
+            AddOwnerWriteAt(dirFd, name.c_str(), destination);
         if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
             return CopyOutcome::Copied;
         if (error == ECANCELED && m_scope.Cancelled())
@@ -84,10 +85,10 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
 
 CopyOutcome BackupWriter::CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination)
 {
-    return CopyInto(source, relative, false, destination);
+    return CopyInto(source, relative, false, destination, false);
 }
 
-CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view relative)
+CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view relative, bool seenAbsent)
 {
-    return CopyInto(source, relative, true, nullptr);
+    return CopyInto(source, relative, true, nullptr, seenAbsent);
 }

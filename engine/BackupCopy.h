@@ -59,11 +59,13 @@ public:
     // one; a cancel of the run stops the copy between chunks and leaves the old copy.
     CopyOutcome CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination);
     // Copies `source` to `relative` in the backup folder, creating the folders that lead to it.
-    CopyOutcome CopyNew(const SourceFile& source, std::string_view relative);
+    // `seenAbsent`: the caller found nothing at `relative` just now, so no entry there needs
+    // the owner's write permission.
+    CopyOutcome CopyNew(const SourceFile& source, std::string_view relative, bool seenAbsent = false);
 
 private:
     CopyOutcome CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                         const FileStatus* destination);
+                         const FileStatus* destination, bool seenAbsent);
 
     FolderTree& m_backup;
     engine::TaskScope& m_scope;

@@ -95,10 +95,11 @@ FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceD
     FileStatus old;
     int error = 0;
     const int dirFd = m_backup.Folder(ParentOf(relative), false);
-    if (dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error) && old.kind != EntryKind::Folder) {
+    const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
+    if (found && old.kind != EntryKind::Folder) {
         if (old.mtimeSeconds == sourceStatus.mtimeSeconds && old.size == sourceStatus.size)
             return FileFate::Left;
         return FateOf(m_writer.CopyOver(source, relative, &old));
     }
-    return FateOf(m_writer.CopyNew(source, relative));
+    return FateOf(m_writer.CopyNew(source, relative, dirFd >= 0 && !found && error == ENOENT));
 }
