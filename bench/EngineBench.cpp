@@ -1,7 +1,7 @@
 // Runs one backup task through the engine alone (list the source, mirror) and prints its
 // counts and times:
-//   engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time]
-// The default exclusion list is in force.
+//   engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time] [--workers N]
+// The default exclusion list is in force; N file workers (default: the engine's default).
 #include "engine/Engine.h"
 #include "engine/PathText.h"
 #include "settings/SettingsKeys.h"
@@ -22,7 +22,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time]\n");
+    std::fprintf(stderr, "usage: engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time] [--workers N]\n");
     return 2;
 }
 
@@ -56,10 +56,13 @@ int main(int argc, char** argv)
         return Usage();
     engine::TaskSpec task;
     task.masks = defaults::ExcludeText;
+    unsigned workers = 0;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clear") == 0 && i + 1 < argc) {
             task.clear = true;
             task.clearDays = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
+            workers = unsigned(std::strtoul(argv[++i], nullptr, 10));
         } else if (std::strcmp(argv[i], "--ignore-file-time") == 0) {
             task.ignoreFileTime = true;
         } else {
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
     source.tasks.push_back(task);
     engine::RunJob job;
     job.sources.push_back(source);
+    job.fileWorkers = workers;
 
     CountingObserver observer;
     engine::CancelToken cancel;

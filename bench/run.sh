@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
-# Benchmark: the real program (`brisvane --once` over a prepared Brisvane.ini, bench/once.sh)
-# against cp -a and rsync -a on trees built from a fixed seed, side by side in one run; the
-# engine alone (bench/engine_bench driving engine::Run) is measured beside it, with the
-# program's overhead over it, and bench/cancel_bench measures how long a cancel takes while
-# the tree is listed, while a 1 GiB file is copied and while the backup is cleared.
+# Benchmark: the real program in once mode (bench/once.sh) in its window and on the console
+# (--no-window), the engine alone (bench/engine_bench, with its default file workers and with
+# one), and cp -a / rsync -a on trees built from a fixed seed, side by side in one run, at
+# 50,000 and 200,000 files; then a no-change run over 1,000,000 files (built once and kept in
+# a cache folder), and bench/cancel_bench's cancel latencies. Peak memory is the largest
+# maximum RSS of each tool's runs.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
-# Needs python3, rsync and GNU time (/usr/bin/time). The program needs a display: without
-# DISPLAY set, the script starts a virtual one (scripts/display.sh). Page caches cannot be dropped here, so
-# every tool reads a warm source; `sync` runs before each measurement so one tool's pending
-# writes do not slow the next. Each time is the median of five runs for (a), three for (b) and (c).
+#   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
+#   BENCH_CACHE=DIR                 where the 1,000,000-file tree and its backups are kept
+#                                   (default ~/.cache/brisvane-bench; its path must have no
+#                                   part named tmp, temp or backup*)
+# Every tool runs at the program's own priority (nice 19, lowest best-effort I/O level), so
+# that other work on the machine slows them alike.
+# Needs python3, rsync and GNU time (/usr/bin/time). The window needs a display: without
+# DISPLAY set, the script starts a virtual one (scripts/display.sh). Page caches cannot be
+# dropped here, so every tool reads a warm source; `sync` runs before each measurement so one
+# tool's pending writes do not slow the next. Each time is the median of the runs of a case.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath -m "${1:-$here/../build}")
+quick=${BENCH_QUICK:-0}
+cache=$(realpath -m "${BENCH_CACHE:-$HOME/.cache/brisvane-bench}")
 # Below the build tree: the default masks exclude every path with a part named tmp or temp.
 area=$build/bench-area
 tree=$here/make_tree.py
 bench=$build/bench/engine_bench
 program=$build/brisvane
-# once SOURCE BACKUP [--clear DAYS]: the one task through the real program.
 once=("$here/once.sh" "$program" "$area/work")
+
+if [ "$quick" = 1 ]; then
+    sizes=(5000)
+    reps=1
+else
+    sizes=(50000 200000)
+    reps=3
+fi
+big_files=4        # files of 64 MiB in the first-backup case
+million=1000000
 
 cmake -S "$here/.." -B "$build" >/dev/null
 make -C "$build" -j2 engine_bench cancel_bench brisvane >/dev/null
@@ -35,132 +53,187 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 files_in() { find "$1" -type f | wc -l; }
 
-# measure LABEL COMMAND...: runs COMMAND once after a sync; appends "LABEL seconds maxrss_kib".
+# measure LABEL COMMAND...: runs COMMAND once after a sync; appends
+# "LABEL wall_seconds cpu_seconds maxrss_kib". CPU time (user + system) is far less disturbed
+# by other work on the machine than wall time.
 results=$area/results.txt
 : >"$results"
 measure() {
     local label=$1
     shift
     sync
-    /usr/bin/time -f "%e %M" -o "$area/time.out" "$@" >"$area/out-$label.txt" 2>&1 || {
+    /usr/bin/time -f "%e %U %S %M" -o "$area/time.out" nice -n 19 ionice -c 2 -n 7 "$@" >"$area/out-$label.txt" 2>&1 || {
         echo "FAILED: $label" >&2
         cat "$area/out-$label.txt" >&2
         exit 1
     }
-    echo "$label $(cat "$area/time.out")" >>"$results"
+    awk -v label="$label" '{printf "%s %s %.2f %s\n", label, $1, $2 + $3, $4}' "$area/time.out" >>"$results"
 }
-median() { grep "^$1 " "$results" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peak() { grep "^$1 " "$results" | awk '{print $3}' | sort -n | tail -1; }
+# median LABEL [COLUMN]: the median wall time (column 2) or CPU time (column 3) of LABEL's runs.
+median() { grep "^$1 " "$results" | awk -v c="${2:-2}" '{print $c}' | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : 0)}'; }
+peak() { grep "^$1" "$results" | awk '{print $4}' | sort -n | tail -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
-echo "== building the 50,000-file tree (seed 1)"
-python3 "$tree" build "$src" 50000 5000 65536 4 1
+# run_tool TOOL LABEL SOURCE DEST [--clear DAYS]: one run of a tool that mirrors SOURCE to DEST.
+#   bw: the program in its window; bn: the program without one; eng: the engine alone;
+#   eng1: the engine with one file worker; rsync: rsync -a --delete; cp: cp -a (first backups).
+run_tool() {
+    local tool=$1 label=$2 from=$3 to=$4
+    shift 4
+    local clear=()
+    [ $# -gt 0 ] && clear=("$@")
+    case $tool in
+    bw) measure "$label" "${once[@]}" "$from" "$to" "${clear[@]}" ;;
+    bn) measure "$label" "${once[@]}" "$from" "$to" "${clear[@]}" --no-window ;;
+    eng) measure "$label" "$bench" "$from" "$to" "${clear[@]}" ;;
+    eng1) measure "$label" "$bench" "$from" "$to" "${clear[@]}" --workers 1 ;;
+    rsync) measure "$label" rsync -a --delete "$from/" "$to/" ;;
+    cp) measure "$label" cp -a "$from" "$to" ;;
+    esac
+}
 
-echo "== warming up (a VM's first writes into memory it has not touched yet are slower)"
-for pass in 1 2; do
-    cp -a "$src" "$area/dest-a" && rm -rf "$area/dest-a"
-done
-sync
-
-# Each tool writes into the same place, emptied before each run, so no tool writes into
-# memory that another has not warmed.
-echo "== (a) first backup"
-for order in "cp rsync bv eng" "rsync eng bv cp" "bv cp eng rsync" "eng bv rsync cp" "rsync cp bv eng"; do
-    for tool in $order; do
-        rm -rf "$area/dest-a"
-        case $tool in
-        cp) measure a-cp cp -a "$src" "$area/dest-a" ;;
-        rsync) measure a-rsync rsync -a "$src/" "$area/dest-a/" ;;
-        bv)
-            measure a-bv "${once[@]}" "$src" "$area/dest-a"
-            [ "$(files_in "$area/dest-a")" -eq 50004 ] || { echo "first backup incomplete" >&2; exit 1; }
-            ;;
-        eng)
-            measure a-eng "$bench" "$src" "$area/dest-a"
-            grep -q "50004 copied, 0 deleted, 0 errors" "$area/out-a-eng.txt" || { echo "first backup incomplete" >&2; exit 1; }
-            ;;
-        esac
+# The tools in a different order each round, so none always runs first or last.
+rotate() {
+    local round=$1
+    shift
+    local tools=("$@") n=$#
+    for ((i = 0; i < n; ++i)); do
+        echo "${tools[$(((i + round) % n))]}"
     done
-done
-rm -rf "$area/dest-a"
-rsync -a "$src/" "$area/dest-rsync/"
-"${once[@]}" "$src" "$area/dest-bv"
-"$bench" "$src" "$area/dest-eng" >/dev/null
-sync
+}
 
-echo "== (b) nothing changed"
-for rep in 1 2 3; do
-    measure b-rsync rsync -a --delete "$src/" "$area/dest-rsync/"
-    measure b-bv "${once[@]}" "$src" "$area/dest-bv"
-    measure b-bv-clear "${once[@]}" "$src" "$area/dest-bv" --clear 0
-    measure b-eng "$bench" "$src" "$area/dest-eng"
-    measure b-eng-clear "$bench" "$src" "$area/dest-eng" --clear 0
-done
-
-echo "== (c) 1% changed and 1% deleted, clearing at 0 days"
-for round in 1 2 3; do
-    python3 "$tree" change "$src" 1 "$((100 + round))"
-    measure c-rsync rsync -a --delete "$src/" "$area/dest-rsync/"
-    measure c-bv "${once[@]}" "$src" "$area/dest-bv" --clear 0
-    measure c-eng "$bench" "$src" "$area/dest-eng" --clear 0
-    cat "$area/out-c-eng.txt"
-done
-echo "== cancel latency: listing the tree, copying a 1 GiB file, clearing (three rounds)"
-mkdir -p "$area/big"
-dd if=/dev/zero of="$area/big/big.bin" bs=1M count=1024 status=none
+programs=(bw bn eng eng1)
 : >"$area/cancel.txt"
-for round in 1 2 3; do
-    rm -rf "$area/cancel"
-    mkdir -p "$area/cancel"
-    "$build/bench/cancel_bench" "$src" "$area/big/big.bin" "$area/cancel" | tee -a "$area/cancel.txt" || true
-done
-rm -rf "$area/cancel" "$area/big"
-cancel_worst() { grep -o "$1=[0-9.-]*" "$area/cancel.txt" | cut -d= -f2 | sort -n | tail -1; }
+for files in "${sizes[@]}"; do
+    folders=$((files / 10))
+    # Smaller files in the larger tree keep its size on the disk reasonable.
+    max_size=$((files > 50000 ? 8192 : 65536))
+    echo "== $files files: building the tree (seed 1)"
+    rm -rf "$src" "$area"/dest-*
+    python3 "$tree" build "$src" "$files" "$folders" "$max_size" "$big_files" 1
+    cp -a "$src" "$area/dest-warm" && rm -rf "$area/dest-warm"  # a VM's first writes are slower
+    expected=$((files + big_files))
 
-echo "== checking that the Brisvane backups equal the source"
-for dest in dest-bv dest-eng; do
-    diff -r "$src" "$area/$dest" >/dev/null && echo "$dest identical" || { echo "$dest DIFFERENT" >&2; exit 1; }
-done
-rm -rf "$src" "$area"/dest-*
-
-echo "== memory: first backup of small-file trees"
-for files in 50000 200000; do
-    python3 "$tree" build "$src" "$files" "$((files / 10))" 256 0 2
-    for tool in cp rsync bv eng; do
-        rm -rf "$area/dest-$tool"
-        case $tool in
-        cp) measure "m$files-cp" cp -a "$src" "$area/dest-cp" ;;
-        rsync) measure "m$files-rsync" rsync -a "$src/" "$area/dest-rsync/" ;;
-        bv) measure "m$files-bv" "${once[@]}" "$src" "$area/dest-bv" ;;
-        eng) measure "m$files-eng" "$bench" "$src" "$area/dest-eng" ;;
-        esac
+    echo "== $files files: (a) first backup"
+    for ((round = 0; round < reps; ++round)); do
+        for tool in $(rotate "$round" cp rsync "${programs[@]}"); do
+            rm -rf "$area/dest-a"
+            run_tool "$tool" "a$files-$tool" "$src" "$area/dest-a"
+            [ "$(files_in "$area/dest-a")" -eq "$expected" ] || { echo "first backup by $tool incomplete" >&2; exit 1; }
+        done
     done
+    rm -rf "$area/dest-a"
+    for tool in rsync "${programs[@]}"; do
+        cp -a "$src" "$area/dest-$tool"
+    done
+
+    echo "== $files files: (b) nothing changed, clearing off and on (0 days)"
+    for ((round = 0; round < reps; ++round)); do
+        for tool in $(rotate "$round" rsync "${programs[@]}"); do
+            run_tool "$tool" "b$files-$tool" "$src" "$area/dest-$tool"
+            [ "$tool" = rsync ] || run_tool "$tool" "bc$files-$tool" "$src" "$area/dest-$tool" --clear 0
+        done
+    done
+
+    echo "== $files files: (c) 1% changed and 1% deleted, clearing at 0 days"
+    for ((round = 0; round < reps; ++round)); do
+        python3 "$tree" change "$src" 1 "$((100 + round))"
+        for tool in $(rotate "$round" rsync "${programs[@]}"); do
+            if [ "$tool" = rsync ]; then
+                run_tool rsync "c$files-rsync" "$src" "$area/dest-rsync"
+            else
+                run_tool "$tool" "c$files-$tool" "$src" "$area/dest-$tool" --clear 0
+            fi
+        done
+    done
+    for tool in "${programs[@]}"; do
+        diff -r "$src" "$area/dest-$tool" >/dev/null || { echo "backup by $tool differs from the source" >&2; exit 1; }
+    done
+
+    if [ "$files" = "${sizes[0]}" ]; then
+        echo "== $files files: cancel latency: listing, copying a 1 GiB file, clearing"
+        mkdir -p "$area/big"
+        dd if=/dev/zero of="$area/big/big.bin" bs=1M count=1024 status=none
+        for ((round = 0; round < reps; ++round)); do
+            rm -rf "$area/cancel"
+            mkdir -p "$area/cancel"
+            "$build/bench/cancel_bench" "$src" "$area/big/big.bin" "$area/cancel" | tee -a "$area/cancel.txt" || true
+        done
+        rm -rf "$area/cancel" "$area/big"
+    fi
     rm -rf "$src" "$area"/dest-*
 done
 
+if [ "$quick" != 1 ]; then
+    echo "== $million files: nothing changed (tree and backups kept in $cache)"
+    msrc=$cache/source-$million
+    if [ ! -f "$cache/ready-$million" ]; then
+        rm -rf "$cache"
+        mkdir -p "$cache"
+        python3 "$tree" build "$msrc" "$million" "$((million / 10))" 256 0 3
+        for tool in rsync bw bn eng; do
+            cp -a "$msrc" "$cache/dest-$tool"
+        done
+        touch "$cache/ready-$million"
+    fi
+    for tool in rsync bn bw eng; do
+        run_tool "$tool" "m-$tool" "$msrc" "$cache/dest-$tool"
+    done
+fi
+
 echo
-echo "== results (seconds: median; memory: max RSS in KiB)"
-printf "%-44s %10s %10s %8s %10s %8s %s\n" "case" "brisvane" "peer" "ratio" "engine" "ratio" "target"
-row() { printf "%-44s %10s %10s %8s %10s %8s %s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4" "$(ratio "$4" "$3")" "$5"; }
-row "(a) first backup vs cp -a" "$(median a-bv)" "$(median a-cp)" "$(median a-eng)" "<= 1.10"
-row "(a) first backup vs rsync -a" "$(median a-bv)" "$(median a-rsync)" "$(median a-eng)" "-"
-row "(b) unchanged, clearing off vs rsync --delete" "$(median b-bv)" "$(median b-rsync)" "$(median b-eng)" "<= 0.50"
-row "(b) unchanged, clearing on vs rsync --delete" "$(median b-bv-clear)" "$(median b-rsync)" "$(median b-eng-clear)" "<= 0.50"
-row "(c) 1%/1% clearing 0 days vs rsync --delete" "$(median c-bv)" "$(median c-rsync)" "$(median c-eng)" "<= 0.50"
-echo "(brisvane: the program in once mode, start-up and window included; engine: engine::Run alone)"
-overhead() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a - b}'; }
-echo "program overhead over the engine (s): (a) $(overhead "$(median a-bv)" "$(median a-eng)")," \
-    "(b) $(overhead "$(median b-bv)" "$(median b-eng)"), (c) $(overhead "$(median c-bv)" "$(median c-eng)")"
-echo "cancel latency, worst of three (ms, target <= 500): listing $(cancel_worst listing)," \
-    "copying $(cancel_worst copying), clearing $(cancel_worst clearing)"
-echo
-printf "%-10s %12s %12s %12s %12s\n" "max RSS" "brisvane" "engine" "rsync" "cp"
-for files in 50000 200000; do
-    printf "%-10s %12s %12s %12s %12s\n" "$files" "$(peak "m$files-bv")" "$(peak "m$files-eng")" "$(peak "m$files-rsync")" "$(peak "m$files-cp")"
+echo "== results (seconds: median of $reps; memory: max RSS)"
+column=2  # wall time; 3 for CPU time
+row() {  # CASE PEER PREFIX TARGET
+    local bw bn eng eng1 peer c=$column
+    bw=$(median "$3-bw" $c) bn=$(median "$3-bn" $c) eng=$(median "$3-eng" $c) eng1=$(median "$3-eng1" $c) peer=$(median "$2" $c)
+    printf "%-38s %8s %8s %8s %8s %8s | %6s %6s %6s %6s  %s\n" "$1" "$bw" "$bn" "$eng" "$eng1" "$peer" \
+        "$(ratio "$bw" "$peer")" "$(ratio "$bn" "$peer")" "$(ratio "$eng" "$peer")" "$(ratio "$eng1" "$peer")" "$4"
+}
+for files in "${sizes[@]}"; do
+    for column in 2 3; do
+        echo
+        printf "%-38s %8s %8s %8s %8s %8s | %6s %6s %6s %6s  %s\n" "$files files, $([ $column = 2 ] && echo wall || echo CPU) s" \
+            "window" "no-win" "engine" "eng 1w" "peer" "window" "no-win" "engine" "eng 1w" "target"
+        row "(a) first backup vs cp -a" "a$files-cp" "a$files" "<= 1.00"
+        printf "%-38s %44s\n" "    (rsync -a first backup)" "$(median "a$files-rsync" $column)"
+        row "(b) unchanged, clearing off vs rsync" "b$files-rsync" "b$files" "<= 0.40"
+        row "(b) unchanged, clearing 0 d vs rsync" "b$files-rsync" "bc$files" "<= 0.50"
+        row "(c) 1%/1%, clearing 0 d vs rsync" "c$files-rsync" "c$files" "<= 0.60"
+        echo "    window over no-window, (b) clearing off: $(ratio "$(median "b$files-bw" $column)" "$(median "b$files-bn" $column)") (target <= 1.10)"
+    done
 done
-per_file() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b - a) * 1024 / 150000}'; }
-echo "bytes per listed file (slope 50,000 -> 200,000): brisvane $(per_file "$(peak m50000-bv)" "$(peak m200000-bv)")," \
-    "engine $(per_file "$(peak m50000-eng)" "$(peak m200000-eng)")," \
-    "rsync $(per_file "$(peak m50000-rsync)" "$(peak m200000-rsync)")," \
-    "cp $(per_file "$(peak m50000-cp)" "$(peak m200000-cp)")"
-echo "(rsync's figure is its largest process; it runs a sender, a generator and a receiver)"
+if [ "$quick" != 1 ]; then
+    for column in 2 3; do
+        echo
+        printf "%-38s %8s %8s %8s %8s | %6s %6s %6s\n" "$million files unchanged, $([ $column = 2 ] && echo wall || echo CPU) s" \
+            "window" "no-win" "engine" "rsync" "window" "no-win" "engine"
+        bw=$(median m-bw $column) bn=$(median m-bn $column) eng=$(median m-eng $column) rs=$(median m-rsync $column)
+        printf "%-38s %8s %8s %8s %8s | %6s %6s %6s\n" "(one run each)" "$bw" "$bn" "$eng" "$rs" \
+            "$(ratio "$bw" "$rs")" "$(ratio "$bn" "$rs")" "$(ratio "$eng" "$rs")"
+    done
+fi
+cancel_worst() { grep -o "$1=[0-9.-]*" "$area/cancel.txt" | cut -d= -f2 | sort -n | tail -1; }
+echo
+echo "cancel latency, worst of $reps (ms, target <= 500): listing $(cancel_worst listing)," \
+    "copying $(cancel_worst copying), clearing $(cancel_worst clearing)"
+
+echo
+echo "peak memory (max RSS in KiB over every run of a tool at that size)"
+printf "%-10s %10s %10s %10s %10s %10s %10s\n" "files" "window" "no-win" "engine" "eng 1w" "rsync" "cp"
+for files in "${sizes[@]}"; do
+    printf "%-10s %10s %10s %10s %10s %10s %10s\n" "$files" "$(peak "[abc]*$files-bw ")" "$(peak "[abc]*$files-bn ")" \
+        "$(peak "[abc]*$files-eng ")" "$(peak "[abc]*$files-eng1 ")" "$(peak "[abc]*$files-rsync ")" "$(peak "a$files-cp ")"
+done
+if [ "$quick" != 1 ]; then
+    printf "%-10s %10s %10s %10s %10s %10s %10s\n" "$million" "$(peak "m-bw ")" "$(peak "m-bn ")" "$(peak "m-eng ")" "-" \
+        "$(peak "m-rsync ")" "-"
+    per_file() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN {printf "%.1f", (b - a) * 1024 / n}'; }
+    small=${sizes[0]}
+    echo "bytes per listed file (slope $small -> $million, no-change runs):" \
+        "window $(per_file "$(peak "b$small-bw ")" "$(peak "m-bw ")" $((million - small)))," \
+        "no-window $(per_file "$(peak "b$small-bn ")" "$(peak "m-bn ")" $((million - small)))," \
+        "engine $(per_file "$(peak "b$small-eng ")" "$(peak "m-eng ")" $((million - small)))," \
+        "rsync $(per_file "$(peak "b$small-rsync ")" "$(peak "m-rsync ")" $((million - small)))"
+    echo "(rsync's figure is its largest process; it runs a sender, a generator and a receiver)"
+fi

@@ -44,19 +44,36 @@ bool MakeFolderPath(const std::string& path, engine::TaskScope& scope)
     return false;
 }
 
+void LeftoverSweep::Once(std::string_view folder, int dirFd)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_swept.find(folder) != m_swept.end())
+        return;
+    if (m_sweeping.find(folder) != m_sweeping.end()) {
+        m_sweepEnded.wait(lock, [&] { return m_swept.find(folder) != m_swept.end(); });
+        return;
+    }
+    const auto mine = m_sweeping.emplace(folder).first;
+    lock.unlock();
+    RemoveLeftoversIn(dirFd);
+    lock.lock();
+    m_swept.emplace(folder);
+    m_sweeping.erase(mine);
+    lock.unlock();
+    m_sweepEnded.notify_all();
+}
+
 CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                                   const FileStatus* destination)
+                                   const FileStatus* destination, bool seenAbsent)
 {
     const std::string name(NameOf(relative));
     const std::string_view folder = ParentOf(relative);
     const int dirFd = m_backup.Folder(folder, create);
     int error = errno;
     if (dirFd >= 0) {
-        if (m_swept.find(folder) == m_swept.end()) {
-            RemoveLeftoversIn(dirFd);
-            m_swept.emplace(folder);
-        }
-        AddOwnerWriteAt(dirFd, name.c_str(), destination);
+        m_sweep.Once(folder, dirFd);
+        if (!seenAbsent)
+            AddOwnerWriteAt(dirFd, name.c_str(), destination);
         if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
             return CopyOutcome::Copied;
         if (error == ECANCELED && m_scope.Cancelled())
@@ -68,10 +85,10 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
 
 CopyOutcome BackupWriter::CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination)
 {
-    return CopyInto(source, relative, false, destination);
+    return CopyInto(source, relative, false, destination, false);
 }
 
-CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view relative)
+CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view relative, bool seenAbsent)
 {
-    return CopyInto(source, relative, true, nullptr);
+    return CopyInto(source, relative, true, nullptr, seenAbsent);
 }

@@ -1,6 +1,8 @@
 // Making backup folders and copying source files into them.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,11 +28,30 @@ struct SourceFile {
     const std::string& path;  // for reports
 };
 
-// Writes the copies of one task into its backup folder. The first copy into a folder removes
-// the temporary files that a killed run left there.
+// The folders of one task's backup already freed of the temporary files a killed run left,
+// shared by the writers of the task's workers. A folder is swept once, before the first copy
+// into it; a writer that wants a folder another one is sweeping waits for the sweep, so no
+// sweep ever meets a temporary file of this run.
+class LeftoverSweep {
+public:
+    // Sweeps the open folder `dirFd` at `folder` unless that was done (or is being done) already.
+    void Once(std::string_view folder, int dirFd);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_sweepEnded;
+    std::set<std::string, std::less<>> m_swept;
+    std::set<std::string, std::less<>> m_sweeping;
+};
+
+// Writes copies into a task's backup folder. The first copy into a folder removes the
+// temporary files that a killed run left there.
 class BackupWriter {
 public:
-    BackupWriter(FolderTree& backup, engine::TaskScope& scope) : m_backup(backup), m_scope(scope) {}
+    BackupWriter(FolderTree& backup, engine::TaskScope& scope, LeftoverSweep& sweep)
+        : m_backup(backup), m_scope(scope), m_sweep(sweep)
+    {
+    }
 
     // Copies `source` over `relative` in the backup folder, adding the owner's write
     // permission to the old copy first when there is one (`destination` is its status when
@@ -38,13 +59,15 @@ public:
     // one; a cancel of the run stops the copy between chunks and leaves the old copy.
     CopyOutcome CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination);
     // Copies `source` to `relative` in the backup folder, creating the folders that lead to it.
-    CopyOutcome CopyNew(const SourceFile& source, std::string_view relative);
+    // `seenAbsent`: the caller found nothing at `relative` just now, so no entry there needs
+    // the owner's write permission.
+    CopyOutcome CopyNew(const SourceFile& source, std::string_view relative, bool seenAbsent = false);
 
 private:
     CopyOutcome CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                         const FileStatus* destination);
+                         const FileStatus* destination, bool seenAbsent);
 
     FolderTree& m_backup;
     engine::TaskScope& m_scope;
-    std::set<std::string, std::less<>> m_swept;  // folders already freed of leftovers
+    LeftoverSweep& m_sweep;
 };

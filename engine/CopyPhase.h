@@ -16,11 +16,14 @@ class TaskScope;
 struct CopyOptions {
     bool exclude = true;          // skip files that match the task's masks
     bool ignoreFileTime = false;  // copy every file, whatever the times say
+    unsigned workers = 1;         // threads that read statuses and copy (1: the calling thread)
 };
 
 // Runs the phase over `listing`, which loses the entries of files that turn out gone, and
-// moves those that are empty or not regular to its uncopied files. `listedCount` is the number the phase's title shows. Returns true when the
-// run was cancelled.
+// moves those that are empty or not regular to its uncopied files. `listedCount` is the
+// number the phase's title shows. Files are worked on by `options.workers` threads; the
+// listing, the counters, the reports and their order come out as with one. Returns true when
+// the run was cancelled.
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   std::size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks,
                   RunCounters& counters);

@@ -3,7 +3,18 @@
 #include "engine/SourceListing.h"
 #include "engine/SourceRun.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace engine {
+
+unsigned FileWorkersFor(unsigned asked)
+{
+    if (asked > 0)
+        return asked;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, MaxDefaultFileWorkers);
+}
 
 RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cancel)
 {
@@ -14,7 +25,7 @@ RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cance
             break;
         }
         SourceListing listing;
-        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine)) {
+        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers)) {
             report.cancelled = true;
             break;
         }

@@ -53,10 +53,15 @@ struct MachineFacts {
     std::string homeFolder = UserHomeFolder();  // a backup folder here is never cleared
 };
 
+// The threads that read statuses and copy files when `asked` are wanted; 0 asks for the
+// default, one per core up to MaxDefaultFileWorkers.
+inline constexpr unsigned MaxDefaultFileWorkers = 8;
+unsigned FileWorkersFor(unsigned asked);
+
 // A snapshot of everything a run needs, built on the front end's thread; never changes.
 struct RunJob {
     std::vector<SourceSpec> sources;
-    unsigned fileWorkers = 1;  // threads that read statuses and copy
+    unsigned fileWorkers = 0;  // threads that read statuses and copy; 0: FileWorkersFor(0)
     MachineFacts machine;
 };
 

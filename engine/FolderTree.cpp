@@ -84,6 +84,8 @@ int FolderTree::OpenChild(int parentFd, const std::string& name, bool create)
     }
     if (fd < 0)
         return -1;
+    if (!m_hasGuard)
+        return fd;
     FileStatus status;
     if (!ReadStatusOf(fd, status) || IsGuarded(status.id)) {
         CloseFd(fd);

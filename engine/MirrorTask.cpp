@@ -52,7 +52,7 @@ std::optional<std::int64_t> ClearingCutoff(const wxDateTime& start, long days)
 
 void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
                 SourceListing& listing, size_t listedCount, const engine::MachineFacts& machine,
-                engine::TaskResult& result)
+                unsigned fileWorkers, engine::TaskResult& result)
 {
     const std::string& backupPath = task.backupPath;
     if (backupPath.empty() || PathFromBytes(backupPath).CmpNoCase(PathFromBytes(sourcePath)) == 0 ||
@@ -73,6 +73,7 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
     CopyOptions options;
     options.exclude = task.exclude;
     options.ignoreFileTime = task.ignoreFileTime;
+    options.workers = fileWorkers;
 
     RunCounters& counters = result.counters;
     bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters);

@@ -18,11 +18,11 @@ class TaskScope;
 }
 
 // Runs `task` with the listing of the source folder at `sourcePath` (bytes); `listedCount` is
-// the number of entries the listing had when handed over. Fills the counters, `skipped`,
-// `cancelled` and `clearingRefused` of `result`.
+// the number of entries the listing had when handed over; files are copied by `fileWorkers`
+// threads. Fills the counters, `skipped`, `cancelled` and `clearingRefused` of `result`.
 void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
                 SourceListing& listing, std::size_t listedCount, const engine::MachineFacts& machine,
-                engine::TaskResult& result);
+                unsigned fileWorkers, engine::TaskResult& result);
 
 // The clearing cutoff of a task started at `start` with a clearing age of `days`: the same
 // clock time that many calendar days earlier, in seconds since the epoch. None when no file

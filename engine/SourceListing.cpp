@@ -81,7 +81,7 @@ private:
         m_ancestors.push_back(id);
         std::vector<FolderEntry> entries;
         int error = 0;
-        if (!ReadFolderEntries(fd, entries, error)) {
+        if (!ReadFolderEntries(fd, entries, error, true)) {
             ReportUnreadable(m_listing.m_root + m_relative);
             MarkUnlisted(std::string_view());
         }

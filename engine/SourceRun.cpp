@@ -30,7 +30,7 @@ std::vector<std::string> BackupFoldersOf(const SourceSpec& source)
 }  // namespace
 
 bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                    SourceListing& listing, RunReport& report, const MachineFacts& machine)
+                    SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers)
 {
     // An unplugged source drive is judged once: neither listed nor cleared against.
     const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
@@ -68,7 +68,7 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         } else if (listedCount == 0) {
             result.listedNothing = true;
         } else {
-            MirrorTask(scope, task, source.sourcePath, listing, listedCount, machine, result);
+            MirrorTask(scope, task, source.sourcePath, listing, listedCount, machine, FileWorkersFor(fileWorkers), result);
         }
         Finish(result, report, observer);
         if (result.cancelled)

@@ -16,6 +16,13 @@ public:
     {
     }
 
+    // The same task reporting to `observer` instead (a worker that keeps its reports for later).
+    TaskScope(const TaskScope& task, RunObserver& observer)
+        : m_observer(observer), m_cancel(task.m_cancel), m_source(task.m_source), m_backup(task.m_backup),
+          m_quiet(task.m_quiet)
+    {
+    }
+
     bool Cancelled() const { return m_cancel.Requested(); }
     const CancelToken& Token() const { return m_cancel; }
     // For copies, which ask between chunks.
@@ -29,6 +36,8 @@ public:
     void Report(Progress progress);
     // An error of this task; `quiet` is the task's switch unless `neverQuiet`.
     void Error(ErrorKind kind, std::string path, std::string other, int error, bool neverQuiet = false);
+    // An error made earlier by a scope of this task (a worker's), passed on as it is.
+    void Forward(const EngineError& error) { m_observer.OnError(error); }
 
 private:
     RunObserver& m_observer;

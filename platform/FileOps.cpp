@@ -90,9 +90,9 @@ bool IsMissingError(int error)
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-bool ReadFolderEntries(int dirFd, std::vector<FolderEntry>& entries, int& error)
+bool ReadFolderEntries(int dirFd, std::vector<FolderEntry>& entries, int& error, bool fresh)
 {
-    if (lseek(dirFd, 0, SEEK_SET) < 0) {
+    if (!fresh && lseek(dirFd, 0, SEEK_SET) < 0) {
         error = errno;
         return false;
     }

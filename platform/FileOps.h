@@ -51,9 +51,10 @@ struct FolderEntry {
 };
 
 // Reads every entry of the open folder `dirFd` except "." and "..", from the start of the
-// folder whatever was read through the descriptor before. Returns false, with errno in `error`, when the folder cannot
-// be read to the end; entries read before a failure are still returned.
-bool ReadFolderEntries(int dirFd, std::vector<FolderEntry>& entries, int& error);
+// folder whatever was read through the descriptor before (`fresh`: nothing was, so the
+// rewind is left out). Returns false, with errno in `error`, when the folder cannot be read to
+// the end; entries read before a failure are still returned.
+bool ReadFolderEntries(int dirFd, std::vector<FolderEntry>& entries, int& error, bool fresh = false);
 
 // Opens a folder to read or to open entries below it: `name` in `dirFd` (AT_FDCWD for a
 // path), optionally refusing a link. Returns the descriptor or -1 with errno set.

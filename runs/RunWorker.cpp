@@ -92,10 +92,20 @@ void RunWorker::Observer::OnTaskFinished(const engine::TaskResult& result)
     }
     RunWorker& worker = m_worker;
     worker.m_post([&worker, result, sequence] {
+        engine::Progress last;
+        bool lastPending = false;
         {
             std::lock_guard<std::mutex> lock(worker.m_mutex);
+            if (worker.m_fresh && worker.m_latestSequence > worker.m_handledSequence &&
+                worker.m_latestSequence < sequence) {
+                last = worker.m_latest;
+                lastPending = true;
+                worker.m_fresh = false;
+            }
             worker.m_handledSequence = sequence;
         }
+        if (lastPending && worker.m_events.lastProgress)
+            worker.m_events.lastProgress(last);
         if (worker.m_events.taskFinished)
             worker.m_events.taskFinished(result);
     });

@@ -19,6 +19,9 @@ public:
     // Called on the front end's thread, in the order the worker reported them.
     struct Events {
         std::function<void(const engine::EngineError&)> error;  // errors of tasks that are not quiet
+        // The task's last report when the front end had not taken it yet (its loop's end, so
+        // the gauge can end full), just before the task's ending.
+        std::function<void(const engine::Progress&)> lastProgress;
         std::function<void(const engine::TaskResult&)> taskFinished;
         std::function<void(const engine::RunReport&)> runFinished;
     };

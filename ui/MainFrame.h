@@ -82,12 +82,16 @@ public:
     // Shows the latest progress of the run (the 50 ms timer does this) and turns a released
     // toggle into a cancel.
     void FollowRun();
+    // Shows one report of the run's progress.
+    void ShowReport(const engine::Progress& progress);
     // Handles events until the run in progress has ended (once mode).
     void WaitWhileRunning();
     // What the last run that ended did (once mode's exit status).
     const engine::RunReport& LastReport() const { return m_lastReport; }
     // For tests: sees every report of the runs on the worker thread.
     void SetReportTap(engine::RunObserver* tap) { m_worker.SetTap(tap); }
+    // For tests: called each time the window shows a run's progress anew (text or gauge).
+    void SetProgressShownHook(std::function<void()> hook) { m_progressShownHook = std::move(hook); }
 
     // The schedule (ui/Schedule.cpp): the minute counter and its tick.
     MinuteCounter& Minutes() { return m_minutes; }
@@ -224,6 +228,9 @@ private:
     PlannedRun m_plan;                         // of the run in progress
     std::unique_ptr<ProgressModel> m_progress;  // what the window shows of it
     wxString m_shownProgress;
+    int m_shownGaugeRange = -1;
+    int m_shownGaugeValue = -1;
+    std::function<void()> m_progressShownHook;
     bool m_busy = false;                       // the busy cursor is on
     wxTimer m_progressTimer;
     wxGUIEventLoop* m_runEndLoop = nullptr;    // WaitWhileRunning's loop

@@ -1,6 +1,7 @@
 // One pass over the backup tasks for one reason: the due tasks are read into a job, a worker
-// thread runs it, and the window follows: a 50 ms timer shows the latest progress, task and
-// run endings arrive as calls on the GUI thread. The toggle is pressed for the whole run and
+// thread runs it, and the window follows: a 50 ms timer shows the latest progress (at most 20
+// updates a second however fast the engine reports), task and run endings arrive as calls on
+// the GUI thread. The toggle is pressed for the whole run and
 // its release cancels; the option controls are disabled and the minute timer stopped meanwhile.
 #include "engine/PathText.h"
 #include "runs/ProgressModel.h"
@@ -87,11 +88,13 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 
     RunWorker::Events events;
     events.error = [](const engine::EngineError& error) { LogEngineError(error); };
+    events.lastProgress = [this](const engine::Progress& progress) { ShowReport(progress); };
     events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
     events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };
     m_worker.Start(m_plan.job, std::move(events));
     m_progress = std::make_unique<ProgressModel>(m_worker.Job());
     m_shownProgress.clear();
+    m_shownGaugeRange = m_shownGaugeValue = -1;
     m_progressTimer.Start(ProgressIntervalMs, wxTIMER_CONTINUOUS);
     return true;
 }
@@ -109,14 +112,30 @@ void MainFrame::FollowRun()
     if (!IsRunPressed())
         m_worker.Cancel();
     engine::Progress progress;
-    if (!m_progress || !m_worker.TakeProgress(progress))
+    if (m_worker.TakeProgress(progress))
+        ShowReport(progress);
+}
+
+void MainFrame::ShowReport(const engine::Progress& progress)
+{
+    if (!m_progress)
         return;
+    bool shown = false;
     if (m_progress->Apply(progress) && m_progress->Text() != m_shownProgress) {
         m_shownProgress = m_progress->Text();
         ShowProgress(m_shownProgress);
+        shown = true;
     }
-    ShowGauge(m_progress->GaugeRange(), m_progress->GaugeValue());
+    // The gauge is set only when it moves: each setting costs a redraw.
+    if (m_progress->GaugeRange() != m_shownGaugeRange || m_progress->GaugeValue() != m_shownGaugeValue) {
+        m_shownGaugeRange = m_progress->GaugeRange();
+        m_shownGaugeValue = m_progress->GaugeValue();
+        ShowGauge(m_shownGaugeRange, m_shownGaugeValue);
+        shown = true;
+    }
     SetBusy(m_progress->Busy());
+    if (shown && m_progressShownHook)
+        m_progressShownHook();
 }
 
 void MainFrame::OnTaskFinished(const engine::TaskResult& result)

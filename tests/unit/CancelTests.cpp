@@ -5,9 +5,13 @@
 
 #include "platform/FileCopy.h"
 #include "platform/FileOps.h"
+#include "platform/TemporaryFiles.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,5 +119,66 @@ INSTANTIATE_TEST_SUITE_P(Table, CancelInPhase,
                          ::testing::Values(PhaseCase{"WhileListingTheSource", engine::Phase::Listing, false},
                                            PhaseCase{"WhileListingTheBackup", engine::Phase::PreparingClear, true}),
                          [](const ::testing::TestParamInfo<PhaseCase>& param) { return std::string(param.param.name); });
+
+// The temporary files below `root`, at all depths.
+int TemporaryFilesBelow(const wxString& root)
+{
+    int found = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root.utf8_string(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (IsTemporaryName(it->path().filename().string()))
+            ++found;
+    }
+    return found;
+}
+
+// Four workers each copying a large file of its own folder when the cancel comes: every one
+// stops, and no folder keeps a temporary file or a partial copy.
+TEST_F(CancelTest, ACancelDuringAParallelCopyLeavesNoTemporaryFileAndNoPartialCopy)
+{
+    constexpr off_t Bytes = off_t(128) << 20;
+    const std::vector<std::string> folders = {"a", "b", "c", "d"};
+    for (const std::string& folder : folders) {
+        // A folder's big file and its small ones fill one worker's share of the listing.
+        fs::create_directories(Src(folder).utf8_string());
+        WriteLargeFile(Src(folder + "/big.bin"), Bytes);
+        for (int i = 0; i < 15; ++i)
+            WriteFile(Src(wxString::Format("%s/s%02d.txt", folder, i)), "small");
+    }
+    SetTask(TaskOptions());
+    job.fileWorkers = 4;
+    // Cancelled from outside once at least two copies are being written at the same time.
+    std::atomic<bool> done{false};
+    std::atomic<int> seenAtCancel{0};
+    std::thread watcher([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < limit) {
+            const int writing = TemporaryFilesBelow(Dest());
+            if (writing >= 2) {
+                seenAtCancel = writing;
+                cancel.Request();
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+
+    const bool cancelled = RunTask();
+    done = true;
+    watcher.join();
+
+    ASSERT_GE(seenAtCancel, 2) << "the copies never overlapped";
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(0, TemporaryFilesBelow(Dest()));
+    for (const std::string& relative : TreeOf(Dest())) {
+        if (relative.back() == '/')
+            continue;
+        const wxString name = wxString::FromUTF8(relative);
+        EXPECT_EQ(fs::file_size(Src(name).utf8_string()), fs::file_size(Dest(name).utf8_string())) << relative;
+        EXPECT_EQ(MTime(Src(name)), MTime(Dest(name))) << relative;
+    }
+    EXPECT_LT(TreeOf(Dest()).size(), TreeOf(Src()).size()) << "the run went on to its end";
+}
 
 }  // namespace

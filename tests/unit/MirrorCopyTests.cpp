@@ -204,7 +204,9 @@ TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
     WriteFile(Dest("orphan.txt"), "old");
     SetMTime(Dest("orphan.txt"), Now() - 90 * Day);
     SetTask(ClearingNow());
-    // Cancelled when the third file comes up: two are copied, the third is not begun.
+    // Cancelled when the third file comes up: two are copied, the third is not begun. (With
+    // more workers, files handed out before the cancel are finished too.)
+    job.fileWorkers = 1;
     observer.cancelWhen = [](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.item == 2; };
 
     EXPECT_TRUE(RunTask());

@@ -6,6 +6,7 @@
 
 #include "engine/PathText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,12 +41,15 @@ private:
     bool m_mounted = false;
 };
 
-// What a task run left behind, as the table compares it.
+// What a task run left behind, as the table compares it, and the rest of what it did, which
+// must not depend on the number of workers.
 struct Outcome {
     RunCounters counts;
     size_t listed = 0;
     std::vector<std::string> unlisted;
     std::vector<engine::ErrorKind> errors;
+    std::vector<std::string> kept;      // the listing the task kept, which clearing reads
+    std::vector<std::string> reports;   // errors in full and progress reports, in order
 };
 
 // copied, deleted, errors
@@ -54,15 +58,54 @@ std::vector<int> Counts(const RunCounters& c)
     return {c.copied, c.deleted, c.errors};
 }
 
+std::string Below(const std::string& path, const std::string& scratch)
+{
+    return path.compare(0, scratch.size(), scratch) == 0 ? "<scratch>" + path.substr(scratch.size()) : path;
+}
+
 Outcome OutcomeOf(const EngineTest& t)
 {
     Outcome o;
     o.counts = t.StoredCounts();
     o.listed = t.listedCount;
     o.unlisted = t.listing.Unlisted();
-    for (const engine::EngineError& e : t.observer.errors)
+    const std::string scratch = t.scratch.Path().utf8_string();
+    for (const engine::EngineError& e : t.observer.errors) {
         o.errors.push_back(e.kind);
+        std::ostringstream line;
+        line << "error " << int(e.kind) << ' ' << Below(e.path, scratch) << ' ' << Below(e.other, scratch) << ' '
+             << e.error << ' ' << e.quiet;
+        o.reports.push_back(line.str());
+    }
+    for (const engine::Progress& p : t.observer.progress) {
+        std::ostringstream line;
+        line << "progress " << int(p.phase) << ' ' << p.count << ' ' << p.item << ' ' << p.items << ' ' << p.percent
+             << ' ' << p.ended;
+        o.reports.push_back(line.str());
+    }
+    SourceListing& listing = const_cast<SourceListing&>(t.listing);
+    for (size_t i = 0; i < listing.Size(); ++i)
+        o.kept.emplace_back(listing.Relative(i));
     return o;
+}
+
+void EncodeLines(std::ostream& out, const std::vector<std::string>& lines)
+{
+    out << lines.size() << '\n';
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
+
+std::vector<std::string> DecodeLines(std::istream& in)
+{
+    size_t count = 0;
+    in >> count;
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count && std::getline(in, line); ++i)
+        lines.push_back(line);
+    return lines;
 }
 
 // The outcome in a line-based text, for a run in a child process.
@@ -74,8 +117,8 @@ std::string Encode(const Outcome& o)
     for (engine::ErrorKind k : o.errors)
         out << ' ' << int(k);
     out << '\n';
-    for (const std::string& u : o.unlisted)
-        out << u << '\n';
+    for (const std::vector<std::string>* lines : {&o.unlisted, &o.kept, &o.reports})
+        EncodeLines(out, *lines);
     return out.str();
 }
 
@@ -90,10 +133,8 @@ Outcome Decode(const std::string& text)
         in >> kind;
         o.errors.push_back(engine::ErrorKind(kind));
     }
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        o.unlisted.push_back(line);
+    for (std::vector<std::string>* lines : {&o.unlisted, &o.kept, &o.reports})
+        *lines = DecodeLines(in);
     return o;
 }
 
@@ -116,7 +157,89 @@ struct FaultCase {
 
 std::unique_ptr<SmallFileSystem> fullDisk;
 
+// Many files over several folders, so that four workers share them out: empty files,
+// excluded ones, copies already up to date, and copies blocked by a folder of the same name.
+namespace many {
+
+constexpr int Files = 240;
+enum class Kind { Empty, Excluded, Blocked, UpToDate, Copied };
+
+Kind KindOf(int i)
+{
+    if (i % 7 == 0)
+        return Kind::Empty;
+    if (i % 11 == 0)
+        return Kind::Excluded;
+    if (i % 13 == 0)
+        return Kind::Blocked;
+    if (i % 5 == 0)
+        return Kind::UpToDate;
+    return Kind::Copied;
+}
+
+std::string Folder(int i)
+{
+    return "d" + std::to_string(i % 12);
+}
+
+std::string Name(int i)
+{
+    return Folder(i) + "/f" + std::to_string(i) + (KindOf(i) == Kind::Excluded ? ".tmp" : ".txt");
+}
+
+std::string Prepare(EngineTest& t)
+{
+    for (int i = 0; i < Files; ++i) {
+        const wxString name = wxString::FromUTF8(Name(i));
+        WriteFile(t.Src(name), KindOf(i) == Kind::Empty ? std::string() : "content " + std::to_string(i));
+        SetMTime(t.Src(name), Now() - Day - i);
+        if (KindOf(i) == Kind::UpToDate) {
+            WriteFile(t.Dest(name), "content " + std::to_string(i));
+            SetMTime(t.Dest(name), Now() - Day - i);
+        } else if (KindOf(i) == Kind::Blocked) {
+            WriteFile(t.Dest(name + "/inner.txt"), "in the way");
+        }
+    }
+    t.SetTask(TaskOptions());
+    return std::string();
+}
+
+int Count(Kind kind)
+{
+    int n = 0;
+    for (int i = 0; i < Files; ++i)
+        n += KindOf(i) == kind;
+    return n;
+}
+
+std::vector<std::string> Tree()
+{
+    std::vector<std::string> tree;
+    for (int i = 0; i < 12; ++i)
+        tree.push_back(Folder(i) + "/");
+    for (int i = 0; i < Files; ++i) {
+        const Kind kind = KindOf(i);
+        if (kind == Kind::Blocked) {
+            tree.push_back(Name(i) + "/");
+            tree.push_back(Name(i) + "/inner.txt");
+        } else if (kind == Kind::Copied || kind == Kind::UpToDate) {
+            tree.push_back(Name(i));
+        }
+    }
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+}  // namespace many
+
 const FaultCase faultCases[] = {
+    {"ManyFilesSharedOutOverWorkers", many::Prepare, FaultCase::Run::Normal,
+     {many::Count(many::Kind::Copied), 0, many::Count(many::Kind::Blocked)}, size_t(many::Files), many::Tree(), {},
+     Kinds(size_t(many::Count(many::Kind::Blocked)), CopyFailed),
+     [](EngineTest& t) {
+         EXPECT_EQ(size_t(many::Files - many::Count(many::Kind::Empty)), t.listing.Size());
+         EXPECT_EQ("content 1", ReadFile(t.Dest("d1/f1.txt")));
+     }},
     {"FullDiskCountsOneErrorAndKeepsTheOldCopy",
      [](EngineTest& t) {
          fullDisk = std::make_unique<SmallFileSystem>(t.Dest(), "256k");
@@ -266,8 +389,11 @@ const FaultCase faultCases[] = {
      }},
 };
 
-class FaultRun : public EngineTest, public ::testing::WithParamInterface<FaultCase> {
-protected:
+// One run of a case in a fixture of its own.
+class FaultFixture : public EngineTest {
+public:
+    void TestBody() override {}
+
     Outcome Run(FaultCase::Run how)
     {
         switch (how) {
@@ -288,30 +414,46 @@ protected:
                 return 0;
             });
             EXPECT_EQ(0, status) << "could not run as nobody";
-            return Decode(ReadFile(resultFile));
+            const Outcome outcome = Decode(ReadFile(resultFile));
+            fs::remove(resultFile.utf8_string());
+            return outcome;
         }
         }
         return OutcomeOf(*this);
     }
 };
 
+using FaultRun = ::testing::TestWithParam<FaultCase>;
+
+// Each case runs with one worker and with four: both meet the table, and everything else
+// they did (the listing kept, every report and its order) is the same.
 TEST_P(FaultRun, KeepsTheBackupSafeAndCountsWhatFailed)
 {
     const FaultCase& c = GetParam();
-    const std::string unavailable = c.prepare(*this);
-    if (!unavailable.empty())
-        GTEST_SKIP() << unavailable;
+    std::vector<Outcome> outcomes;
+    std::vector<std::vector<std::string>> trees;
+    for (const unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        FaultFixture t;
+        const std::string unavailable = c.prepare(t);
+        if (!unavailable.empty())
+            GTEST_SKIP() << unavailable;
+        t.job.fileWorkers = workers;
 
-    const Outcome outcome = Run(c.run);
-    if (c.run == FaultCase::Run::AsNobody)
-        fs::remove((scratch / "outcome.txt").utf8_string());
+        const Outcome outcome = t.Run(c.run);
 
-    EXPECT_EQ(Counts(c.counts), Counts(outcome.counts));
-    EXPECT_EQ(c.listed, outcome.listed);
-    EXPECT_EQ(c.unlisted, outcome.unlisted);
-    EXPECT_EQ(c.errors, outcome.errors);
-    EXPECT_EQ(c.tree, TreeOf(backupPath));
-    c.more(*this);
+        EXPECT_EQ(Counts(c.counts), Counts(outcome.counts));
+        EXPECT_EQ(c.listed, outcome.listed);
+        EXPECT_EQ(c.unlisted, outcome.unlisted);
+        EXPECT_EQ(c.errors, outcome.errors);
+        EXPECT_EQ(c.tree, TreeOf(t.backupPath));
+        trees.push_back(TreeOf(t.backupPath));
+        c.more(t);
+        outcomes.push_back(outcome);
+    }
+    EXPECT_EQ(trees[0], trees[1]);
+    EXPECT_EQ(outcomes[0].kept, outcomes[1].kept);
+    EXPECT_EQ(outcomes[0].reports, outcomes[1].reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultRun, ::testing::ValuesIn(faultCases),

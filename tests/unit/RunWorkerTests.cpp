@@ -205,7 +205,7 @@ TEST_F(RunWorkerTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
     EXPECT_EQ(3u, report.tasks.size());
 }
 
-TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsNotTakenAfterItsEnding)
+TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTakenAfter)
 {
     WriteFile(Src("a.txt"), "a");
     engine::RunJob oneTask;
@@ -215,6 +215,8 @@ TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsNotTakenAfterItsEnding)
     oneTask.sources[0].tasks[0].backupPath = PathToBytes(Dest());
     RunWorker::Events e = Recording();
     bool takenAfterEnding = true;
+    std::vector<engine::Progress> handedBeforeEnding;
+    e.lastProgress = [&](const engine::Progress& p) { handedBeforeEnding.push_back(p); };
     e.taskFinished = [&](const engine::TaskResult&) {
         engine::Progress p;
         takenAfterEnding = worker.TakeProgress(p);
@@ -222,6 +224,11 @@ TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsNotTakenAfterItsEnding)
     ASSERT_TRUE(worker.Start(oneTask, e));
     ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
     EXPECT_FALSE(takenAfterEnding);
+    // Nobody took progress meanwhile: the copy loop's end comes once, before the ending, so a
+    // window's gauge ends full.
+    ASSERT_EQ(1u, handedBeforeEnding.size());
+    EXPECT_TRUE(handedBeforeEnding[0].ended);
+    EXPECT_EQ(engine::Phase::Copying, handedBeforeEnding[0].phase);
 }
 
 TEST(MinuteCounterTest, TicksUpAndWrapsToZeroAtItsLargestValue)

@@ -1,0 +1,105 @@
+#include "engine/CopyWorker.h"
+
+#include "engine/OrphanRecord.h"
+#include "engine/PathText.h"
+#include "platform/TemporaryFiles.h"
+
+namespace {
+
+enum class SourceState { Copyable, Uncopied, Gone, Unreadable };
+
+// One status read of the source file (links followed), looked up in its own folder, whose
+// descriptor goes to `dirFd`. Empty files and files that are not regular are not copied but
+// still exist; one that exists but cannot be read keeps its backup copy.
+SourceState ReadSource(FolderTree& source, std::string_view relative, const std::string& name, FileStatus& status,
+                       int& dirFd)
+{
+    int error = 0;
+    dirFd = source.Folder(ParentOf(relative), false);
+    if (dirFd < 0)
+        error = errno;
+    if (dirFd < 0 || !ReadStatusAt(dirFd, name.c_str(), true, status, error))
+        return IsMissingError(error) ? SourceState::Gone : SourceState::Unreadable;
+    if (status.kind != EntryKind::Regular || status.size == 0)
+        return SourceState::Uncopied;
+    return SourceState::Copyable;
+}
+
+// Names the backup folder keeps for the program itself: the orphan record at its root and
+// temporary files. A source file of such a name is not copied over them.
+bool IsProgramFile(std::string_view relative)
+{
+    return relative.substr(1) == OrphanRecord::FileName || IsTemporaryName(NameOf(relative));
+}
+
+FileFate FateOf(CopyOutcome outcome)
+{
+    switch (outcome) {
+    case CopyOutcome::Copied: return FileFate::Copied;
+    case CopyOutcome::Cancelled: return FileFate::Cancelled;
+    case CopyOutcome::Failed: break;
+    }
+    return FileFate::Failed;
+}
+
+}  // namespace
+
+CopyWorker::CopyWorker(CopyTask& task)
+    : m_task(task),
+      m_scope(task.scope, *this),
+      m_backup(task.backupPath, task.sourceId),
+      m_sourceFolders(task.sourceRoot.empty() ? std::string("/") : task.sourceRoot, nullptr, FolderTree::Links::Follow),
+      m_writer(m_backup, m_scope, task.sweep),
+      m_exclusion(task.masks)
+{
+}
+
+void CopyWorker::Process(std::string_view relative, FileResult& result)
+{
+    result.errors.clear();
+    if (m_scope.Cancelled()) {
+        result.fate = FileFate::NotReached;
+        return;
+    }
+    m_errors = &result.errors;
+    result.fate = Examine(relative);
+    m_errors = nullptr;
+}
+
+FileFate CopyWorker::Examine(std::string_view relative)
+{
+    m_name.assign(NameOf(relative));
+    FileStatus status;
+    int sourceDirFd = -1;
+    switch (ReadSource(m_sourceFolders, relative, m_name, status, sourceDirFd)) {
+    case SourceState::Gone: return FileFate::Gone;
+    case SourceState::Uncopied: return FileFate::Uncopied;
+    case SourceState::Unreadable: return FileFate::Unreadable;
+    case SourceState::Copyable: break;
+    }
+    if (IsProgramFile(relative))
+        return FileFate::Left;
+    m_source.assign(m_task.sourceRoot).append(relative);
+    if (m_task.options.exclude && m_exclusion.Excludes(m_source))
+        return FileFate::Left;
+    return CopyWhenChanged(status, sourceDirFd, relative);
+}
+
+// Copies the file when its backup copy is missing or differs in time or size (a file changed
+// twice within one second keeps its time).
+FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, std::string_view relative)
+{
+    const SourceFile source{sourceDirFd, m_name.c_str(), m_source};
+    if (m_task.options.ignoreFileTime)
+        return FateOf(m_writer.CopyNew(source, relative));
+    FileStatus old;
+    int error = 0;
+    const int dirFd = m_backup.Folder(ParentOf(relative), false);
+    const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
+    if (found && old.kind != EntryKind::Folder) {
+        if (old.mtimeSeconds == sourceStatus.mtimeSeconds && old.size == sourceStatus.size)
+            return FileFate::Left;
+        return FateOf(m_writer.CopyOver(source, relative, &old));
+    }
+    return FateOf(m_writer.CopyNew(source, relative, dirFd >= 0 && !found && error == ENOENT));
+}

@@ -1,0 +1,69 @@
+// The work of the copy phase on one listed file, as one of the phase's workers does it: the
+// status of the source file, the exclusion test, the status of its backup copy and the copy
+// when it is missing or differs. Each worker has its own open folders; what it reports is
+// kept with the file's result, so that the phase passes reports on in listing order.
+#pragma once
+
+#include "engine/BackupCopy.h"
+#include "engine/CopyPhase.h"
+#include "engine/Engine.h"
+#include "engine/ExclusionTest.h"
+#include "engine/FolderTree.h"
+#include "engine/TaskScope.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What became of one listed file.
+enum class FileFate : unsigned char {
+    NotReached,  // the run was cancelled before the file was looked at
+    Gone,        // no longer there: leaves the listing
+    Uncopied,    // present but empty or not a regular file
+    Unreadable,  // present but its status cannot be read: an error, its copy stays
+    Left,        // nothing to do: up to date, excluded or one of the program's own names
+    Copied,
+    Failed,
+    Cancelled,   // the run was cancelled inside its copy: the old copy stays
+};
+
+struct FileResult {
+    FileFate fate = FileFate::NotReached;
+    std::vector<engine::EngineError> errors;  // reported while the file was worked on, in order
+};
+
+// What every worker of one copy phase shares; read-only while the phase runs, except the sweep.
+struct CopyTask {
+    engine::TaskScope& scope;
+    const std::string& sourceRoot;  // the listing's root: full path = sourceRoot + relative
+    const std::string& backupPath;
+    const FileId* sourceId;         // guarded in the backup folder
+    const CopyOptions& options;
+    const ExclusionMasks& masks;
+    LeftoverSweep sweep;
+};
+
+class CopyWorker : private engine::RunObserver {
+public:
+    explicit CopyWorker(CopyTask& task);
+    CopyWorker(const CopyWorker&) = delete;
+    CopyWorker& operator=(const CopyWorker&) = delete;
+
+    // Works on the listed file at `relative` and fills `result`.
+    void Process(std::string_view relative, FileResult& result);
+
+private:
+    void OnError(const engine::EngineError& error) override { m_errors->push_back(error); }
+    FileFate Examine(std::string_view relative);
+    FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, std::string_view relative);
+
+    CopyTask& m_task;
+    engine::TaskScope m_scope;  // the task's, reporting errors into m_errors
+    FolderTree m_backup;
+    FolderTree m_sourceFolders;
+    BackupWriter m_writer;
+    ExclusionTest m_exclusion;
+    std::vector<engine::EngineError>* m_errors = nullptr;
+    std::string m_source;  // the full source path of the file worked on
+    std::string m_name;    // its name
+};
