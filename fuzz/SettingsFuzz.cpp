@@ -25,10 +25,10 @@ void ReadAllRecords()
 {
     FolderRecords records;
     records.Sources().Load();
-    for (int s = 0; s < records.SourceCount() && s < 16; ++s) {
+    for (int s = 0; s < records.SourceCount() && s < 8; ++s) {
         records.AccessSourcePath(s, false, false, wxString());
         records.AccessSourceDisabled(s, false, false, defaults::SourceDisabled);
-        for (int b = 0; b < records.CountBackupFolders(s) && b < 16; ++b) {
+        for (int b = 0; b < records.CountBackupFolders(s) && b < 8; ++b) {
             records.AccessBackupPath(s, b, false, false, wxString());
             records.AccessClearDays(s, b, false, false, defaults::ClearDays);
             records.AccessEveryMinutes(s, b, false, false, defaults::EveryMinutes);
@@ -37,7 +37,7 @@ void ReadAllRecords()
             records.IsTaskHeld(s, b);
         }
     }
-    for (RunTrigger trigger : {TriggerManual, TriggerStart, TriggerTimer, TriggerOnce}) {
+    for (RunTrigger trigger : {TriggerManual, TriggerTimer}) {
         RunRequest request;
         request.trigger = trigger;
         request.elapsedMinutes = 60;

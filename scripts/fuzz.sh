@@ -8,13 +8,16 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${FUZZ_SECONDS:-60}"
 
-cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRISVANE_FUZZ=ON -DBRISVANE_SANITIZE=ON -DBRISVANE_TESTS=OFF >/dev/null
 cmake --build "$root/build-fuzz" -j"$(nproc)" --target mask_fuzz settings_fuzz group_name_fuzz
 
 work="$(mktemp -d /var/tmp/brisvane-fuzz.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A smaller quarantine for freed memory: the settings harness allocates a lot per input, and
+# the default one makes every run page in fresh memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 status=0
 for pair in mask_fuzz:mask settings_fuzz:settings group_name_fuzz:group_name; do
   harness="${pair%%:*}"

@@ -196,7 +196,8 @@ private:
         }
         if (!m_keys.insert(parsed.key.Lower()).second) {
             m_result.problems.push_back(IniKeyTwice(number, parsed.key, m_groupPath.empty() ? "/" : m_groupPath.Mid(1)));
-            m_result.heldGroups.push_back(HeldGroupKey(m_groupPath));
+            if (!m_groupPath.empty())  // the root holds no task; holding it would hold them all
+                m_result.heldGroups.push_back(HeldGroupKey(m_groupPath));
             return AsComment(line);
         }
         if (!parsed.valueNeedsRepair)

@@ -135,6 +135,20 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
     EXPECT_EQ(mended.CountBackupFolders(0), 3);
 }
 
+TEST(DuplicatedGroups, ARepeatedKeyHoldsOnlyTheTasksOfItsGroup)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "Brisvane.ini", "top=1\ntop=2\n[workingfolders/s]\npath=/src\n"
+                                        "[workingfolders/s/backupfolders/t]\npath=/b\n[workingfolders/s/backupfolders/u]\n"
+                                        "path=/c\ncheckboxclear=1\ncheckboxclear=0\n");
+    ScopedSettings settings(scratch.Path());
+    FolderRecords records;
+    records.Sources().Load();
+    EXPECT_FALSE(records.IsTaskHeld(0, 0)) << "a key repeated outside every group holds nothing";
+    EXPECT_TRUE(records.IsTaskHeld(0, 1));
+    EXPECT_TRUE(records.AccessClear(0, 1, false, false, false)) << "the first of the repeated keys is read";
+}
+
 TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
 {
     ScratchDir scratch;
