@@ -75,8 +75,10 @@ wxString AsComment(wxString line)
 
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
+    // Every byte order mark at the start: one left over would be read as text now, and the
+    // file written back, which begins with it, would then read differently.
     static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, bom.size()) == bom)
+    while (bytes.substr(0, bom.size()) == bom)
         bytes.remove_prefix(bom.size());
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
                {{"/workingfolders/b/path", "<missing>"}, {"/workingfolders/a/path", "/a"}}},
     DamageCase{"OldSixByteFormInAPath", a + "[workingfolders/b]\npath=/x\xFC\x85\x85\x85\x85\x85y\n",
                {{"/workingfolders/b/path", "/x\xFC\x85\x85\x85\x85\x85y"}}},
+    // Found by the fuzzer: a second byte order mark was read as text, and the file written
+    // back, which began with it, then read differently.
+    DamageCase{"TwoByteOrderMarks", Bytes("\xEF\xBB\xBF\xEF\xBB\xBF[gl=1[.]\nk=\0v\n[workingfolders/c]\npath=/c\n"),
+               {{"/workingfolders/c/path", "/c"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
