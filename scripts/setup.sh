@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   libwxgtk3.2-dev libglib2.0-dev libx11-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox trayer xdotool wmctrl x11-utils

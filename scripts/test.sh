@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer), starts a virtual display with a window
 # manager and a notification area, and runs every test in both builds. A third build with
 # ThreadSanitizer runs the unit tests (engine, runs, settings): the framework itself is not
-# built for ThreadSanitizer, so the window tests stay out of it.
+# built for ThreadSanitizer, so the window tests stay out of it. Last, the libFuzzer harnesses
+# (settings reader, group names, exclusion masks) run for about a minute each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -42,4 +43,6 @@ ctest --test-dir "$root/build-asan" --output-on-failure || status=1
 echo "== unit tests (ThreadSanitizer build)"
 TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
   "$root/build-tsan/tests/unit_tests" || status=1
+echo "== fuzzing (clang, AddressSanitizer + UndefinedBehaviorSanitizer)"
+bash "$root/scripts/fuzz.sh" || status=1
 exit $status

@@ -3,27 +3,59 @@
 #include "settings/IniSyntax.h"
 #include "text/SettingsTexts.h"
 
-#include <wx/strconv.h>
-
 #include <set>
 
 namespace {
 
-// One line's bytes as text; `valid` tells whether they were UTF-8.
+// The code point of the UTF-8 sequence at `bytes[i]` and its length, or length 0 when the
+// sequence is not valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut short).
+wxUint32 DecodeSequence(std::string_view bytes, size_t i, size_t& length)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    wxUint32 code = 0;
+    wxUint32 least = 0;
+    length = 0;
+    if (lead < 0x80)
+        return length = 1, lead;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07, least = 0x10000;
+    else
+        return length = 0, 0;
+    if (i + length > bytes.size())
+        return length = 0, 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return length = 0, 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+        return length = 0, 0;
+    return code;
+}
+
+// One line's bytes as text: UTF-8, and each byte that is not part of valid UTF-8 as the
+// private-use character U+100000 + byte, the mapping folder paths use (engine/PathText), so
+// a path reads back as its bytes. `valid` tells whether every byte was UTF-8.
 wxString DecodeLine(std::string_view bytes, bool& valid)
 {
     valid = true;
-    if (bytes.empty())
-        return wxString();
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!text.empty())
-        return text;
-    valid = false;
-    text = wxString(bytes.data(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA), bytes.size());
-    if (text.empty()) {
-        // Not expected from the framework; the same mapping by hand.
-        for (unsigned char byte : bytes)
-            text += wxUniChar(byte < 0x80 ? wxUint32(byte) : 0x100000 + byte);
+    wxString text;
+    for (size_t i = 0; i < bytes.size();) {
+        size_t length = 0;
+        const wxUint32 code = DecodeSequence(bytes, i, length);
+        if (length == 0) {
+            valid = false;
+            text += wxUniChar(0x100000 + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            text += wxUniChar(code);
+            i += length;
+        }
     }
     return text;
 }
@@ -43,8 +75,10 @@ wxString AsComment(wxString line)
 
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
+    // Every byte order mark at the start: one left over would be read as text now, and the
+    // file written back, which begins with it, would then read differently.
     static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, bom.size()) == bom)
+    while (bytes.substr(0, bom.size()) == bom)
         bytes.remove_prefix(bom.size());
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
@@ -164,7 +198,8 @@ private:
         }
         if (!m_keys.insert(parsed.key.Lower()).second) {
             m_result.problems.push_back(IniKeyTwice(number, parsed.key, m_groupPath.empty() ? "/" : m_groupPath.Mid(1)));
-            m_result.heldGroups.push_back(HeldGroupKey(m_groupPath));
+            if (!m_groupPath.empty())  // the root holds no task; holding it would hold them all
+                m_result.heldGroups.push_back(HeldGroupKey(m_groupPath));
             return AsComment(line);
         }
         if (!parsed.valueNeedsRepair)

@@ -43,9 +43,16 @@ void WriteFlag(const wxString& key, bool value)
 
 void WriteText(const wxString& key, const wxString& value)
 {
-    // Reading expands "$NAME" unless the "$" follows a backslash.
-    wxString stored = value;
-    stored.Replace("$", "\\$");
+    // Reading expands "$NAME", and the last of the backslashes before a "$" or "%" only says
+    // that the character is meant as it stands: each "$", and each "%" after a backslash, gets
+    // one backslash more.
+    wxString stored;
+    for (size_t i = 0; i < value.length(); ++i) {
+        const wxUniChar c = value[i];
+        if (c == '$' || (c == '%' && i > 0 && value[i - 1] == '\\'))
+            stored += '\\';
+        stored += c;
+    }
     wxConfigBase::Get()->Write(key, stored);
 }
 

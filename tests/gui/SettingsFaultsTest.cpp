@@ -11,6 +11,7 @@
 #include "text/SettingsTexts.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
+#include "ui/SessionLog.h"
 
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -84,6 +85,26 @@ TEST_F(SettingsFaultsTest, TheClearingWarningSaysWhyABackupFolderAroundItsSource
     wxTEST_DIALOG(SetBox(*frame, frame->checkboxClear, true), ExpectMessage(wxID_OK, &seen));
     EXPECT_TRUE(seen.message.StartsWith(Tr(texts::ClearWarning))) << seen.message;
     EXPECT_TRUE(seen.message.EndsWith(BackupHoldsSourceWarning(scratch.Path()))) << seen.message;
+}
+
+TEST_F(SettingsFaultsTest, WhatReadingADamagedFileFoundIsOneMessageInTheWindow)
+{
+    WriteSettings("[workingfolders/a]\npath=/a\n=x\nno equals\n[workingfolders/a]\npath=/b\n");
+    OpenWindow(wxLANGUAGE_ENGLISH);
+    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->Problems().size(), 3u);
+    SessionLog* log = new SessionLog;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    ReportSettingsProblems(*store);
+    SeenMessage seen;
+    wxTEST_DIALOG(wxLog::FlushActive(), ExpectMessage(wxID_OK, &seen));  // a second box would fail the test
+    wxLog::SetActiveTarget(previous);
+    delete log;
+    for (const wxString& problem : store->Problems())
+        EXPECT_TRUE(seen.message.Contains(problem)) << seen.message;
+    EXPECT_TRUE(seen.message.Contains(SettingsProblemsHeading(store->FilePath()))) << seen.message;
+    EXPECT_TRUE(frame->IsShown());
 }
 
 // Brisvane.ini turned into a folder while the window was open: nothing can be saved. The

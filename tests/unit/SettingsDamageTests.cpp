@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamageCase{"StrayQuoteAndLoneBackslash", a + "k1=\"ab\"cd\"\nk2=x\\\n[workingfolders/c]\npath=/c\n",
                {{"/workingfolders/a/k1", "abcd"}, {"/workingfolders/a/k2", "x\\"}, {"/workingfolders/c/path", "/c"}}},
     DamageCase{"RepeatedKeyKeepsTheFirst", a + "path=/second\n", {{"/workingfolders/a/path", "/a"}}},
+    // Found by the fuzzer: an old 6-byte form read as one character beyond Unicode, which
+    // had no UTF-8 form to hand on.
+    DamageCase{"OldSixByteFormBesideANul", a + Bytes("[workingfolders/b]\npath=/x\xFC\x85\x85\x85\x85\x85y\0\n"),
+               {{"/workingfolders/b/path", "<missing>"}, {"/workingfolders/a/path", "/a"}}},
+    DamageCase{"OldSixByteFormInAPath", a + "[workingfolders/b]\npath=/x\xFC\x85\x85\x85\x85\x85y\n",
+               {{"/workingfolders/b/path", "/x\xFC\x85\x85\x85\x85\x85y"}}},
+    // Found by the fuzzer: a second byte order mark was read as text, and the file written
+    // back, which began with it, then read differently.
+    DamageCase{"TwoByteOrderMarks", Bytes("\xEF\xBB\xBF\xEF\xBB\xBF[gl=1[.]\nk=\0v\n[workingfolders/c]\npath=/c\n"),
+               {{"/workingfolders/c/path", "/c"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
@@ -129,6 +139,20 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
     EXPECT_EQ(mended.CountBackupFolders(0), 3);
 }
 
+TEST(DuplicatedGroups, ARepeatedKeyHoldsOnlyTheTasksOfItsGroup)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "Brisvane.ini", "top=1\ntop=2\n[workingfolders/s]\npath=/src\n"
+                                        "[workingfolders/s/backupfolders/t]\npath=/b\n[workingfolders/s/backupfolders/u]\n"
+                                        "path=/c\ncheckboxclear=1\ncheckboxclear=0\n");
+    ScopedSettings settings(scratch.Path());
+    FolderRecords records;
+    records.Sources().Load();
+    EXPECT_FALSE(records.IsTaskHeld(0, 0)) << "a key repeated outside every group holds nothing";
+    EXPECT_TRUE(records.IsTaskHeld(0, 1));
+    EXPECT_TRUE(records.AccessClear(0, 1, false, false, false)) << "the first of the repeated keys is read";
+}
+
 TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
 {
     ScratchDir scratch;
@@ -150,7 +174,7 @@ TEST(WrittenValues, ReadBackExactly)
     for (int c = 1; c < 0x20; ++c)
         names.push_back(std::string("/home/ann/a") + char(c) + "b");
     names.insert(names.end(), {"/home/ann/a\x7F" "b", "/home/ann/\n[workingfolders/other]\npath=/etc",
-                               "/home/ann/$HOME", "/home/ann/a\\$HOME", "/home/ann/100%", "/home/ann/a\\\\$",
+                               "/home/ann/$HOME", "/home/ann/a\\$HOME", "/home/ann/100%", "/home/ann/a\\%HOME%", "/x\\\\%y\\", "/home/*\xFB" "ann/$H\x8Ax$ME\\%y", "/home/ann/a\\\\$",
                                "/home/ann/\"quoted\"", " /lead", "/trail ", "/tab\t", "\v/vt", "/ff\f",
                                "/home/ann/x=y;#z[1]", "/data/\xFF\xFE" "caf\xE9", "/home/ann/D\xC3\xB6" "rte"});
     ScratchDir scratch;
