@@ -11,7 +11,7 @@ constexpr std::size_t RunLength = 32;
 }  // namespace
 
 OrderedWork::OrderedWork(std::size_t count, unsigned workers, std::size_t window, Job job)
-    : m_count(count), m_window(std::max<std::size_t>(window, RunLength)), m_job(std::move(job)), m_done(m_window, 0)
+    : m_count(count), m_window(std::max<std::size_t>(window, 1)), m_job(std::move(job)), m_done(m_window, 0)
 {
     // Threads inherit the calling thread's priority (nice and I/O class).
     if (workers > 1) {
