@@ -7,11 +7,13 @@
 # maximum RSS of each tool's runs.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 #   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
+#   BENCH_REPS=N                    runs of each case (default 3, the median is reported)
+#   BENCH_IDLE=1                    every tool at the program's idle priority (nice 19, lowest
+#                                   best-effort I/O level); by default only the program lowers
+#                                   its own, as it always does
 #   BENCH_CACHE=DIR                 where the 1,000,000-file tree and its backups are kept
 #                                   (default ~/.cache/brisvane-bench; its path must have no
 #                                   part named tmp, temp or backup*)
-# Every tool runs at the program's own priority (nice 19, lowest best-effort I/O level), so
-# that other work on the machine slows them alike.
 # Needs python3, rsync and GNU time (/usr/bin/time). The window needs a display: without
 # DISPLAY set, the script starts a virtual one (scripts/display.sh). Page caches cannot be
 # dropped here, so every tool reads a warm source; `sync` runs before each measurement so one
@@ -31,11 +33,13 @@ once=("$here/once.sh" "$program" "$area/work")
 
 if [ "$quick" = 1 ]; then
     sizes=(5000)
-    reps=1
+    reps=${BENCH_REPS:-1}
 else
     sizes=(50000 200000)
-    reps=3
+    reps=${BENCH_REPS:-3}
 fi
+idle=()
+[ "${BENCH_IDLE:-0}" = 1 ] && idle=(nice -n 19 ionice -c 2 -n 7)
 big_files=4        # files of 64 MiB in the first-backup case
 million=1000000
 
@@ -62,7 +66,7 @@ measure() {
     local label=$1
     shift
     sync
-    /usr/bin/time -f "%e %U %S %M" -o "$area/time.out" nice -n 19 ionice -c 2 -n 7 "$@" >"$area/out-$label.txt" 2>&1 || {
+    /usr/bin/time -f "%e %U %S %M" -o "$area/time.out" "${idle[@]}" "$@" >"$area/out-$label.txt" 2>&1 || {
         echo "FAILED: $label" >&2
         cat "$area/out-$label.txt" >&2
         exit 1
@@ -99,6 +103,23 @@ rotate() {
     local tools=("$@") n=$#
     for ((i = 0; i < n; ++i)); do
         echo "${tools[$(((i + round) % n))]}"
+    done
+}
+
+million_case() {
+    echo "== $million files: nothing changed (tree and backups kept in $cache)"
+    msrc=$cache/source-$million
+    if [ ! -f "$cache/ready-$million" ]; then
+        rm -rf "$cache"
+        mkdir -p "$cache"
+        python3 "$tree" build "$msrc" "$million" "$((million / 10))" 256 0 3
+        for tool in rsync bw bn eng; do
+            cp -a "$msrc" "$cache/dest-$tool"
+        done
+        touch "$cache/ready-$million"
+    fi
+    for tool in rsync bn bw eng; do
+        run_tool "$tool" "m-$tool" "$msrc" "$cache/dest-$tool"
     done
 }
 
@@ -162,24 +183,9 @@ for files in "${sizes[@]}"; do
         rm -rf "$area/cancel" "$area/big"
     fi
     rm -rf "$src" "$area"/dest-*
+    # The 1,000,000-file case early, so that a run cut short still has it.
+    [ "$quick" = 1 ] || [ "$files" != "${sizes[0]}" ] || million_case
 done
-
-if [ "$quick" != 1 ]; then
-    echo "== $million files: nothing changed (tree and backups kept in $cache)"
-    msrc=$cache/source-$million
-    if [ ! -f "$cache/ready-$million" ]; then
-        rm -rf "$cache"
-        mkdir -p "$cache"
-        python3 "$tree" build "$msrc" "$million" "$((million / 10))" 256 0 3
-        for tool in rsync bw bn eng; do
-            cp -a "$msrc" "$cache/dest-$tool"
-        done
-        touch "$cache/ready-$million"
-    fi
-    for tool in rsync bn bw eng; do
-        run_tool "$tool" "m-$tool" "$msrc" "$cache/dest-$tool"
-    done
-fi
 
 echo
 echo "== results (seconds: median of $reps; memory: max RSS)"

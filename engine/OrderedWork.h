@@ -47,5 +47,6 @@ private:
     std::size_t m_taken = 0;     // items below this have been taken
     std::vector<char> m_done;    // per ring slot: the item in it is finished
     bool m_takerWaiting = false;
+    unsigned m_workersWaiting = 0;
     bool m_stopped = false;
 };

@@ -106,5 +106,5 @@ bool OrphanRecord::Save(int rootFd, bool complete)
     if (entries == m_onDisk)
         return true;
     int error = 0;
-    return WriteFileAtomically(rootFd, FileName, Encode(entries), error);
+    return WriteFileAtomically(rootFd, FileName, Encode(entries), error, complete);
 }

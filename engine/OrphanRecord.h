@@ -26,8 +26,9 @@ public:
     void Forget(const std::string& relative);
 
     // Writes the record when it changed, atomically. With `complete` false (the clearing
-    // stopped early) entries not reached are kept as they were. False when it could not be
-    // written.
+    // stopped early) entries not reached are kept as they were, and the write does not wait
+    // for the disk, so a cancel ends at once: a record lost in a crash only makes counts start
+    // afresh (later, never earlier). False when it could not be written.
     bool Save(int rootFd, bool complete);
 
     // The file's bytes for `entries`, and back; exposed for tests.

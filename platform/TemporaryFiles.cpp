@@ -113,14 +113,14 @@ bool FinishTemporaryAt(int dirFd, int fd, const std::string& temporary, const ch
     return ok;
 }
 
-bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error)
+bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error, bool durable)
 {
     std::string temporary;
     const int out = CreateTemporaryAt(dirFd, 0644, temporary, error);
     if (out < 0)
         return false;
     bool ok = WriteAll(out, content, error);
-    if (ok && fsync(out) != 0) {
+    if (ok && durable && fsync(out) != 0) {
         error = errno;
         ok = false;
     }

@@ -32,6 +32,8 @@ bool RemoveLeftoverAt(int dirFd, const char* name);
 int RemoveLeftoversIn(int dirFd);
 
 // Replaces `name` in `dirFd` with `content` in one rename, after the content is on the disk:
-// a crash leaves either the old file or the new one. False with errno in `error` on failure
-// (the old file then stays as it was, no temporary file left).
-bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error);
+// a crash leaves either the old file or the new one. Without `durable` the rename does not
+// wait for the disk (a crash may then leave the file empty), for content that may be lost.
+// False with errno in `error` on failure (the old file then stays as it was, no temporary
+// file left).
+bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error, bool durable = true);

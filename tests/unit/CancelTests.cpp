@@ -65,14 +65,15 @@ TEST_F(CancelTest, ACancelAtALargeFileEndsTheRunInsideItsCopy)
     WriteLargeFile(Src("big.bin"), LargeFileBytes);
     WriteFile(Src("next.txt"), "next");
     WriteFile(Dest("big.bin"), "old copy");
-    SetMTime(Dest("big.bin"), Now() - 9 * Day);
+    const std::int64_t oldTime = Now() - 9 * Day;  // taken once: the clock may pass a second meanwhile
+    SetMTime(Dest("big.bin"), oldTime);
     SetTask(TaskOptions());
     observer.cancelWhen = [](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.item == 0; };
 
     EXPECT_TRUE(RunTask());
 
     EXPECT_EQ("old copy", ReadFile(Dest("big.bin")));
-    EXPECT_EQ(Now() - 9 * Day, MTime(Dest("big.bin")));
+    EXPECT_EQ(oldTime, MTime(Dest("big.bin")));
     EXPECT_EQ(std::vector<std::string>({"big.bin"}), TreeOf(Dest()));  // next.txt not begun, nothing left
     const RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.copied);

@@ -157,6 +157,10 @@ struct FaultCase {
 
 std::unique_ptr<SmallFileSystem> fullDisk;
 
+// A time well in the past that a case sets and later compares: one taken from the clock
+// twice could differ by the second that passed between.
+constexpr std::int64_t LongAgo = 1'600'000'000;
+
 // Many files over several folders, so that four workers share them out: empty files,
 // excluded ones, copies already up to date, and copies blocked by a folder of the same name.
 namespace many {
@@ -246,7 +250,7 @@ const FaultCase faultCases[] = {
          if (!fullDisk->Mounted())
              return std::string("cannot mount a small file system here");
          WriteFile(t.Dest("big.bin"), "old copy");
-         SetMTime(t.Dest("big.bin"), Now() - 9 * Day);
+         SetMTime(t.Dest("big.bin"), LongAgo);
          WriteFile(t.Src("big.bin"), std::string(1 << 20, 'x'));
          WriteFile(t.Src("small.txt"), "fits");
          t.SetTask(TaskOptions());
@@ -255,7 +259,7 @@ const FaultCase faultCases[] = {
      FaultCase::Run::Normal, {1, 0, 1}, 2, {"big.bin", "small.txt"}, {}, {CopyFailed},  // no temporary file
      [](EngineTest& t) {
          EXPECT_EQ("old copy", ReadFile(t.Dest("big.bin")));
-         EXPECT_EQ(Now() - 9 * Day, MTime(t.Dest("big.bin")));
+         EXPECT_EQ(LongAgo, MTime(t.Dest("big.bin")));
          fullDisk.reset();
      }},
     {"SpecialFilesAreNeverOpened",
@@ -295,7 +299,7 @@ const FaultCase faultCases[] = {
          const wxString outside = t.scratch / "outside";
          WriteFile(outside + "/o.txt", "outside");
          EXPECT_EQ(0, chmod((outside + "/o.txt").utf8_str(), 0444));
-         SetMTime(outside + "/o.txt", Now() - 90 * Day);
+         SetMTime(outside + "/o.txt", LongAgo);
          WriteFile(t.Src("docs/d.txt"), "d");
          WriteFile(t.Src("keep.txt"), "k");
          MakeLink(outside, t.Dest("out"));
@@ -313,7 +317,7 @@ const FaultCase faultCases[] = {
          EXPECT_EQ(std::vector<std::string>({"o.txt"}), TreeOf(outside));
          EXPECT_EQ("outside", ReadFile(outside + "/o.txt"));
          EXPECT_EQ(mode_t(0444), ModeOf(outside + "/o.txt"));
-         EXPECT_EQ(Now() - 90 * Day, MTime(outside + "/o.txt"));
+         EXPECT_EQ(LongAgo, MTime(outside + "/o.txt"));
          t.RunTask();  // with the link gone, the folder is made for real
          EXPECT_EQ("d", ReadFile(t.Dest("docs/d.txt")));
      }},
