@@ -1,8 +1,10 @@
 #include "settings/FileReplacement.h"
 
 #include <cerrno>
+#include <ctime>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,39 @@ int CreateTemporary(const std::string& target, std::string& tempPath)
     return -1;
 }
 
+bool IsTemporaryNameOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 8 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+        if (!isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// A save killed between creating its temporary file and renaming it leaves that file behind.
+// Only one Brisvane writes a given file, and a save takes far less than a minute, so a
+// temporary file older than that belongs to no save still running.
+void RemoveLeftoverTemporaries(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string name = NameOf(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t oldest = time(nullptr) - 60;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryNameOf(entry->d_name, name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < oldest)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 ReplaceResult Failed(int error, const std::string& tempPath)
 {
     if (!tempPath.empty())
@@ -89,6 +124,7 @@ ReplaceResult ReplaceFileContent(const std::string& path, const std::string& con
     const bool existed = stat(target.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return {false, EISDIR};
+    RemoveLeftoverTemporaries(target);
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0)

@@ -1,5 +1,6 @@
 // Saving Brisvane.ini: through a symbolic link to its target, keeping the file's permissions,
 // and when saving fails: the old file intact, no temporary file left, the failure told.
+#include "EngineTestKit.h"
 #include "TestSupport.h"
 
 #include "settings/SettingsFile.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -114,6 +116,40 @@ TEST(SettingsSave, FailuresKeepTheOldFileAndLeaveNoTemporaryFile)
         EXPECT_EQ(ReadFile(scratch / c.keptFile), "old") << c.name;
         EXPECT_EQ(FolderEntries(scratch.Path()), entriesBefore) << c.name;
     }
+}
+
+// A save killed before its rename leaves ".Brisvane.ini.XXXXXXXX" behind; the next save removes
+// such files once they are old, and leaves alone a fresh one (another save under way) and
+// files that only look alike.
+TEST(SettingsSave, RemovesTemporaryFilesThatAKilledSaveLeft)
+{
+    ScratchDir scratch;
+    const wxString file = scratch / "Brisvane.ini";
+    WriteFile(file, "[global]\nelapsed=1\n");
+    const char* const old[] = {".Brisvane.ini.a1B2c3D4", ".Brisvane.ini.zzzzzzzz"};
+    const char* const kept[] = {".Brisvane.ini.abc", ".Brisvane.ini.abcdefg!", ".Other.ini.a1B2c3D4",
+                                "Brisvane.ini.a1B2c3D4"};
+    const time_t hourAgo = time(nullptr) - 3600;
+    for (const char* name : old)
+        WriteFile(scratch / name, "partial");
+    for (const char* name : kept)
+        WriteFile(scratch / name, "other");
+    for (const char* name : old)
+        SetMTime(scratch / name, hourAgo);
+    for (const char* name : kept)
+        SetMTime(scratch / name, hourAgo);
+    WriteFile(scratch / ".Brisvane.ini.fresh123", "a save under way");
+
+    Opened opened(file);
+    opened.store->Write("/global/elapsed", 2L);
+    ASSERT_TRUE(opened.store->Flush()) << opened.store->SaveError();
+
+    std::vector<std::string> expected = {".Brisvane.ini.fresh123", "Brisvane.ini"};
+    for (const char* name : kept)
+        expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(scratch.Path()), expected);
+    EXPECT_EQ(ReadFile(file), "[global]\nelapsed=2\n");
 }
 
 TEST(SettingsSave, AFileThatCouldNotBeReadIsNeverWrittenOver)
