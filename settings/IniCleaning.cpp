@@ -202,6 +202,12 @@ private:
                 m_result.heldGroups.push_back(HeldGroupKey(m_groupPath));
             return AsComment(line);
         }
+        if (parsed.lockMark) {
+            // A locked key could never be changed from the window: every change to it would
+            // be dropped at the save. Read it as an ordinary key with the same value.
+            m_result.problems.push_back(IniKeyLockDropped(number, parsed.key));
+            return EscapeIniName(parsed.key) + "=" + EscapeIniValue(parsed.value);
+        }
         if (!parsed.valueNeedsRepair)
             return line;
         m_result.problems.push_back(IniValueRepaired(number));

@@ -7,7 +7,9 @@
 //    and so do the lines below a broken header, which would otherwise land in the group above;
 //  - a group header that appears twice gets a free name ("~2", ...) instead of being merged
 //    with the first, and a key repeated in one group is kept once: the groups involved are held
-//    (their tasks run without clearing) because which of the copies was meant is unknown.
+//    (their tasks run without clearing) because which of the copies was meant is unknown;
+//  - a key written with a leading "!" (which the reader would lock against every change) is
+//    written without it, keeping its value.
 // Every change is reported with its line number.
 #pragma once
 

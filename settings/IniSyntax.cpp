@@ -129,6 +129,10 @@ void ParseEntry(const wxString& line, size_t start, IniLine& out)
     while (!rawKey.empty() && IsAsciiSpace(rawKey.Last()))
         rawKey.RemoveLast();
     out.key = UnescapeName(rawKey);
+    // The reader takes a leading "!" as a mark, not as part of the name.
+    out.lockMark = !out.key.empty() && out.key[0] == '!';
+    if (out.lockMark)
+        out.key.Remove(0, 1);
     if (out.key.empty() || out.key.find('/') != wxString::npos)
         return;
     out.kind = IniLine::Entry;

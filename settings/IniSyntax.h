@@ -13,7 +13,7 @@ struct IniLine {
         Header,        // "[a/b]"
         BrokenHeader,  // "[" without "]", or a name that is empty or holds "." or ".."
         Entry,         // "key=value"
-        Broken,        // no "=", an empty key, or a key with "/"
+        Broken,        // no "=", an empty key (also "!" alone), or a key with "/"
     };
     Kind kind = Blank;
     // Header
@@ -21,7 +21,9 @@ struct IniLine {
     size_t headerEnd = 0;              // position of the closing "]"
     bool textAfterHeader = false;      // other than white space or a comment after "]"
     // Entry
-    wxString key;                      // escapes removed
+    wxString key;                      // escapes and a leading "!" removed
+    bool lockMark = false;             // the key began with "!", the reader's mark for a key
+                                       // that may never change
     size_t keyEnd = 0;                 // position of the "="
     wxString value;                    // as the reader takes it
     bool valueNeedsRepair = false;     // a stray quote or a lone backslash at the end

@@ -69,6 +69,12 @@ wxString IniValueRepaired(int line)
                 "第%1行的值含有多余的引号或以单个反斜杠结尾: 按原样读取。", {Number(line)});
 }
 
+wxString IniKeyLockDropped(int line, const wxString& key)
+{
+    return Fill("The key '%2' on line %1 began with \"!\", which would keep it from ever being changed: it is read as an ordinary key.",
+                "第%1行的键'%2'以\"!\"开头, 这会使它永远无法更改: 已作为普通键读取。", {Number(line), key});
+}
+
 wxString IniGroupTwice(int line, const wxString& group, const wxString& newName)
 {
     return Fill("Group [%2] appears again on line %1: this copy is read as [%3]; the tasks of both run without "

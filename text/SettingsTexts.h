@@ -11,6 +11,7 @@ wxString IniLineMadeComment(int line);
 wxString IniHeaderMadeComment(int line, int linesBelow);
 wxString IniTextAfterHeader(int line);
 wxString IniValueRepaired(int line);
+wxString IniKeyLockDropped(int line, const wxString& key);
 wxString IniGroupTwice(int line, const wxString& group, const wxString& newName);
 wxString IniKeyTwice(int line, const wxString& key, const wxString& group);
 

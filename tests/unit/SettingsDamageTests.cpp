@@ -100,8 +100,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     // back, which began with it, then read differently.
     DamageCase{"TwoByteOrderMarks", Bytes("\xEF\xBB\xBF\xEF\xBB\xBF[gl=1[.]\nk=\0v\n[workingfolders/c]\npath=/c\n"),
                {{"/workingfolders/c/path", "/c"}}},
+    // Found by the fuzzer: a key marked with "!" is locked by the framework's reader, so a
+    // repeat of it and every later change to it were refused, at each read, with a complaint.
+    DamageCase{"LockMarkedKeys", "[workingfolders/a]\n!path=/a\n!quiet=1\nquiet=0\n\\!k=v\n!=x\n",
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/a/quiet", "1"}, {"/workingfolders/a/k", "v"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& test) { return std::string(test.param.name); });
+
+TEST(LockMarkedKeys, CanBeChangedAndTheChangeIsSaved)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "Brisvane.ini", "[workingfolders/a]\n!path=/old\n");
+    ScopedSettings settings(scratch.Path());
+    ASSERT_TRUE(Store().Write("/workingfolders/a/path", "/new"));
+    settings.Reopen();
+    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0];
+    EXPECT_EQ(PathBytes("/workingfolders/a/path"), "/new");
+}
 
 TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
 {
