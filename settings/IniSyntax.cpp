@@ -2,6 +2,8 @@
 
 #include <wx/crt.h>
 
+#include <algorithm>
+
 namespace {
 
 // White space as the reader skips it before a key and a value...
@@ -129,10 +131,11 @@ void ParseEntry(const wxString& line, size_t start, IniLine& out)
     while (!rawKey.empty() && IsAsciiSpace(rawKey.Last()))
         rawKey.RemoveLast();
     out.key = UnescapeName(rawKey);
-    // The reader takes a leading "!" as a mark, not as part of the name.
-    out.lockMark = !out.key.empty() && out.key[0] == '!';
-    if (out.lockMark)
-        out.key.Remove(0, 1);
+    // The reader takes a leading "!" as a mark, not as part of the name; a name that still
+    // began with one would be marked again at the next read, so every leading "!" goes.
+    const size_t marks = std::min(out.key.find_first_not_of('!'), out.key.length());
+    out.lockMark = marks > 0;
+    out.key.Remove(0, marks);
     if (out.key.empty() || out.key.find('/') != wxString::npos)
         return;
     out.kind = IniLine::Entry;

@@ -21,7 +21,7 @@ struct IniLine {
     size_t headerEnd = 0;              // position of the closing "]"
     bool textAfterHeader = false;      // other than white space or a comment after "]"
     // Entry
-    wxString key;                      // escapes and a leading "!" removed
+    wxString key;                      // escapes and leading "!" removed
     bool lockMark = false;             // the key began with "!", the reader's mark for a key
                                        // that may never change
     size_t keyEnd = 0;                 // position of the "="

@@ -102,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
                {{"/workingfolders/c/path", "/c"}}},
     // Found by the fuzzer: a key marked with "!" is locked by the framework's reader, so a
     // repeat of it and every later change to it were refused, at each read, with a complaint.
-    DamageCase{"LockMarkedKeys", "[workingfolders/a]\n!path=/a\n!quiet=1\nquiet=0\n\\!k=v\n!=x\n",
-               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/a/quiet", "1"}, {"/workingfolders/a/k", "v"}}},
+    DamageCase{"LockMarkedKeys", "[workingfolders/a]\n!path=/a\n!quiet=1\nquiet=0\n\\!k=v\n!=x\n!!!m=w\n",
+               {{"/workingfolders/a/path", "/a"}, {"/workingfolders/a/quiet", "1"}, {"/workingfolders/a/k", "v"},
+                {"/workingfolders/a/m", "w"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
     [](const ::testing::TestParamInfo<DamageCase>& test) { return std::string(test.param.name); });
 
