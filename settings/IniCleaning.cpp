@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 // The code point of the UTF-8 sequence at `bytes[i]` and its length, or length 0 when the
 // sequence is not valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut short).
 wxUint32 DecodeSequence(std::string_view bytes, size_t i, size_t& length)
@@ -75,11 +77,10 @@ wxString AsComment(wxString line)
 
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
-    // Every byte order mark at the start: one left over would be read as text now, and the
-    // file written back, which begins with it, would then read differently.
-    static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    while (bytes.substr(0, bom.size()) == bom)
-        bytes.remove_prefix(bom.size());
+    // One byte order mark at the start is a mark; a second one is text (see
+    // ProtectLeadingByteOrderMark).
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
+        bytes.remove_prefix(byteOrderMark.size());
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
@@ -235,6 +236,12 @@ private:
 };
 
 }  // namespace
+
+void ProtectLeadingByteOrderMark(std::string& bytes)
+{
+    if (std::string_view(bytes).substr(0, byteOrderMark.size()) == byteOrderMark)
+        bytes.insert(0, byteOrderMark);
+}
 
 wxString HeldGroupKey(const wxString& path)
 {

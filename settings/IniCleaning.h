@@ -16,6 +16,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct CleanIni {
 };
 
 CleanIni CleanIniBytes(std::string_view bytes);
+
+// Makes the UTF-8 text `bytes` into what the file must hold to read back as that text: the
+// reader skips a byte order mark at the start of the file, so text that begins with the same
+// character (a line of a damaged file can, once the framework drops the blank lines above it)
+// gets a mark in front.
+void ProtectLeadingByteOrderMark(std::string& bytes);
 
 // Group path `path` ("/a/b") in the form heldGroups uses.
 wxString HeldGroupKey(const wxString& path);

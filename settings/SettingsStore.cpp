@@ -111,6 +111,7 @@ bool SettingsStore::SavedBytes(std::string& bytes)
     bytes.assign(size_t(out.GetLength()), '\0');
     if (!bytes.empty())
         out.CopyTo(bytes.data(), bytes.size());
+    ProtectLeadingByteOrderMark(bytes);
     return converted;
 }
 

@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
                {{"/workingfolders/b/path", "/x\xFC\x85\x85\x85\x85\x85y"}}},
     // Found by the fuzzer: a second byte order mark was read as text, and the file written
     // back, which began with it, then read differently.
+    // Found by the fuzzer: a line that began with the byte order mark's character came first
+    // in the file written back, once the blank line above it was dropped, and lost it there.
+    DamageCase{"ByteOrderMarkCharacterBelowABlankLine",
+               Bytes("\n\xEF\xBB\xBF!k=v\njust words\n[workingfolders/c]\npath=/c\n"), {{"/workingfolders/c/path", "/c"}}},
     DamageCase{"TwoByteOrderMarks", Bytes("\xEF\xBB\xBF\xEF\xBB\xBF[gl=1[.]\nk=\0v\n[workingfolders/c]\npath=/c\n"),
                {{"/workingfolders/c/path", "/c"}}},
     // Found by the fuzzer: a key marked with "!" is locked by the framework's reader, so a
