@@ -48,6 +48,28 @@ std::string ReadBytes(const std::string& path, int& error)
     return bytes;
 }
 
+// Whether expanding the environment references in `value` goes without a complaint.
+bool ExpandsCleanly(const wxString& value)
+{
+    if (value.find_first_of("$%\\") == wxString::npos)
+        return true;
+    LogCollector collector;
+    wxExpandEnvVars(value);
+    return collector.messages.empty();
+}
+
+// `value` with "$" and "%" escaped, so that expanding it gives `value` again.
+wxString Literal(const wxString& value)
+{
+    wxString literal;
+    for (wxUniChar c : value) {
+        if (c == '$' || c == '%')
+            literal += '\\';
+        literal += c;
+    }
+    return literal;
+}
+
 std::string Utf8Path(const wxString& path)
 {
     return std::string(path.utf8_str());
@@ -136,6 +158,15 @@ bool SettingsStore::Flush(bool)
     }
     m_fileBytes = std::move(bytes);
     m_saveError.clear();
+    return true;
+}
+
+bool SettingsStore::DoReadString(const wxString& key, wxString* value) const
+{
+    if (!wxFileConfig::DoReadString(key, value))
+        return false;
+    if (IsExpandingEnvVars() && !ExpandsCleanly(*value))
+        *value = Literal(*value);
     return true;
 }
 

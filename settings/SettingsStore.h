@@ -44,6 +44,11 @@ public:
     // Why the last Flush failed.
     const wxString& SaveError() const { return m_saveError; }
 
+protected:
+    // A value whose environment references are broken ("$(HOME") reads as it stands, where
+    // the framework would complain at every read and keep a mangled text.
+    bool DoReadString(const wxString& key, wxString* value) const override;
+
 private:
     SettingsStore(const wxString& filePath, std::string fileBytes, CleanIni clean, bool readable);
     static SettingsStore* Build(const wxString& filePath, std::string bytes, int readError);

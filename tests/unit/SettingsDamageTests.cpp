@@ -12,6 +12,9 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
+#include <wx/log.h>
+#include <wx/utils.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
                 {"/workingfolders/a/m", "w"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
     [](const ::testing::TestParamInfo<DamageCase>& test) { return std::string(test.param.name); });
+
+// Keeps what the framework logs while it lives.
+class LogCatcher : public wxLog {
+public:
+    LogCatcher() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCatcher() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<std::string> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { messages.push_back(text.utf8_string()); }
+
+private:
+    wxLog* m_previous;
+};
+
+// Found by the settings fuzzer: a broken reference made the framework complain at every read.
+TEST(EnvironmentReferences, BrokenOnesReadAsWrittenWithoutAComplaint)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "Brisvane.ini", "[workingfolders/a]\npath=/x$(y\n[workingfolders/b]\npath=/x${y%z\n"
+                                        "[workingfolders/c]\npath=/home/$BRISVANE_TEST_USER/z\n");
+    wxSetEnv("BRISVANE_TEST_USER", "ann");
+    LogCatcher log;
+    ScopedSettings settings(scratch.Path());
+    EXPECT_EQ(PathBytes("/workingfolders/a/path"), "/x$(y");
+    EXPECT_EQ(PathBytes("/workingfolders/b/path"), "/x${y%z");
+    EXPECT_EQ(PathBytes("/workingfolders/c/path"), "/home/ann/z") << "sound references still expand";
+    EXPECT_TRUE(log.messages.empty()) << log.messages[0];
+    wxUnsetEnv("BRISVANE_TEST_USER");
+}
 
 TEST(LockMarkedKeys, CanBeChangedAndTheChangeIsSaved)
 {
