@@ -63,18 +63,19 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
     for (const FolderEntry& entry : entries) {
         if (cancel && cancel->Requested())
             break;
+        if (entry.kind != EntryKind::Folder) {
+            if (files)
+                files->Add(relative, entry.name);
+            continue;
+        }
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
-        if (entry.kind == EntryKind::Folder) {
-            if (folders)
-                folders->push_back(relative);
-            ++found;
-            const int below = Walk(backup, relative, files, folders, cancel);
-            if (below > 0)
-                found += below;
-        } else if (files) {
-            files->Add(relative);
-        }
+        if (folders)
+            folders->push_back(relative);
+        ++found;
+        const int below = Walk(backup, relative, files, folders, cancel);
+        if (below > 0)
+            found += below;
         relative.resize(mark);
     }
     return found;
@@ -88,8 +89,6 @@ size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::str
     files.Clear();
     std::string relative;
     Walk(backup, relative, &files, folders, cancel);
-    if (!files.IsSorted())
-        files.Sort();
     return files.Size();
 }
 

@@ -105,7 +105,7 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
             cancelled = true;
             break;
         }
-        relative.assign(files.At(i));
+        files.PathAt(i, relative);
         bool removed = false;
         if (OrphanDue(listing, sourcePrefix, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
