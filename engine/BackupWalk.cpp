@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/FolderTree.h"
 #include "engine/OrphanRecord.h"
-#include "engine/PathList.h"
 #include "engine/TreeOrder.h"
 #include "platform/FileOps.h"
 #include "platform/TemporaryFiles.h"
@@ -50,10 +49,18 @@ bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<Fo
     return true;
 }
 
-// Walks the folder at `relative` depth first in byte-wise path order; returns the number of
-// folders found below it, or -1 when it cannot be opened.
-int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector<std::string>* folders,
-         const engine::CancelToken* cancel)
+// What one walk visits and collects.
+struct WalkTargets {
+    const BackupFileVisitor* visit;
+    std::vector<std::string>* folders;
+    const engine::CancelToken* cancel;
+    std::size_t files = 0;
+};
+
+// Walks the folder at `relative` (at `folderIndex` in the folder list) depth first in
+// byte-wise path order; returns the number of folders found below it, or -1 when it cannot
+// be opened.
+int Walk(FolderTree& backup, std::string& relative, long folderIndex, WalkTargets& targets)
 {
     std::vector<FolderEntry> entries;
     if (!ReadEntries(backup, relative, entries))
@@ -61,20 +68,25 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
     SortForWalk(entries);
     int found = 0;
     for (const FolderEntry& entry : entries) {
-        if (cancel && cancel->Requested())
+        if (targets.cancel && targets.cancel->Requested())
             break;
+        if (entry.kind != EntryKind::Folder) {
+            if (targets.visit)
+                (*targets.visit)(relative, folderIndex, entry.name);
+            ++targets.files;
+            continue;
+        }
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
-        if (entry.kind == EntryKind::Folder) {
-            if (folders)
-                folders->push_back(relative);
-            ++found;
-            const int below = Walk(backup, relative, files, folders, cancel);
-            if (below > 0)
-                found += below;
-        } else if (files) {
-            files->Add(relative);
+        long index = -1;
+        if (targets.folders) {
+            index = long(targets.folders->size());
+            targets.folders->push_back(relative);
         }
+        ++found;
+        const int below = Walk(backup, relative, index, targets);
+        if (below > 0)
+            found += below;
         relative.resize(mark);
     }
     return found;
@@ -82,19 +94,18 @@ int Walk(FolderTree& backup, std::string& relative, PathList* files, std::vector
 
 }  // namespace
 
-size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders,
-                       const engine::CancelToken* cancel)
+std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
+                            const engine::CancelToken* cancel)
 {
-    files.Clear();
+    WalkTargets targets{&visit, folders, cancel};
     std::string relative;
-    Walk(backup, relative, &files, folders, cancel);
-    if (!files.IsSorted())
-        files.Sort();
-    return files.Size();
+    Walk(backup, relative, -1, targets);
+    return targets.files;
 }
 
 int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders)
 {
+    WalkTargets targets{nullptr, &folders, nullptr};
     std::string relative = relativeFolder;
-    return Walk(backup, relative, nullptr, &folders, nullptr);
+    return Walk(backup, relative, -1, targets);
 }

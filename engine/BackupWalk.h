@@ -4,22 +4,29 @@
 // a killed run are removed on the way.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FolderTree;
-class PathList;
 
 namespace engine {
 class CancelToken;
 }
 
-// Every entry below the backup folder that is not a folder (files, links, anything else),
-// at all depths, hidden ones included, as relative paths in byte-wise order. Folders that
-// cannot be read contribute nothing. With `folders`, the same walk also appends the relative
-// path of every folder below the backup folder. Once `cancel` is set the walk stops early.
-size_t ListBackupFiles(FolderTree& backup, PathList& files, std::vector<std::string>* folders = nullptr,
-                       const engine::CancelToken* cancel = nullptr);
+// A file met by WalkBackupFiles: its folder ("" or "/a/b"), the position of that folder in
+// the walk's list of folders (-1 for the backup folder itself) and its name.
+using BackupFileVisitor = std::function<void(std::string_view folder, long folderIndex, std::string_view name)>;
+
+// Visits every entry below the backup folder that is not a folder (files, links, anything
+// else), at all depths, hidden ones included, in byte-wise order of their relative paths, and
+// returns how many it visited. Folders that cannot be read contribute nothing. With
+// `folders`, the same walk also appends the relative path of every folder below the backup
+// folder, each before the folders inside it. Once `cancel` is set the walk stops early.
+std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
+                            const engine::CancelToken* cancel);
 
 // Appends the relative path of every folder below `relativeFolder`, recursively, each one
 // before the folders inside it. Returns the number found, or -1 when `relativeFolder` cannot

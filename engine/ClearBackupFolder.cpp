@@ -4,6 +4,7 @@
 #include "engine/BackupWalk.h"
 #include "engine/ExclusionTest.h"
 #include "engine/OrphanRecord.h"
+#include "engine/PathList.h"
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
@@ -65,8 +66,29 @@ bool SourceFolderRemains(const std::string& path)
 // What the file step leaves for the subfolder step: every folder below the backup folder
 // (from the same walk) and which of them still hold a visible file.
 struct FolderState {
-    std::vector<std::string> folders;  // ascending byte order
+    std::vector<std::string> folders;  // ascending byte order once the walk is over
     std::vector<char> holdsVisibleFile;
+
+    // Puts the folders, in walk order with their marks, in ascending byte order, in place.
+    void SortFolders()
+    {
+        std::vector<std::size_t> order(folders.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return folders[a] < folders[b]; });
+        // Position i takes the folder at order[i]: follow each cycle of the permutation once.
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            std::size_t at = start;
+            while (order[at] != start) {
+                const std::size_t from = order[at];
+                std::swap(folders[at], folders[from]);
+                std::swap(holdsVisibleFile[at], holdsVisibleFile[from]);
+                order[at] = at;
+                at = from;
+            }
+            order[at] = at;
+        }
+    }
 
     void MarkParentOf(std::string_view relative)
     {
@@ -78,34 +100,75 @@ struct FolderState {
     }
 };
 
-// The file step. Fills `state` from its listing: a folder holds a visible file when a file
-// directly in it, whose name does not begin with ".", is still there after the step (hidden
-// files are not seen, as a files-only search would not see them).
+// The backup files the file step has to judge: those below a part of the source the listing
+// could not see, and orphans. The others stay whatever happens, so only their number is kept
+// (the loop's progress counts every file) and the folders that hold visible ones.
+struct FileCandidates {
+    PathList files;
+    std::vector<std::size_t> positions;  // each candidate's place among all backup files
+    std::size_t count = 0;               // all backup files
+};
+
+// A folder holds a visible file when a file directly in it, whose name does not begin with
+// ".", is still there after the step (hidden files are not seen, as a files-only search would
+// not see them).
+bool IsVisible(std::string_view name)
+{
+    return !name.empty() && name[0] != '.';
+}
+
+// Walks the backup folder once, keeping the candidates and marking the folders that hold a
+// visible file which is not one.
+void FindCandidates(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
+                    const std::string& sourcePrefix, ExclusionTest& exclusion, FolderState& state,
+                    FileCandidates& found)
+{
+    std::string relative;
+    const BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
+        relative.assign(folder).append("/").append(name);
+        if (listing.IsBelowUnlisted(relative) || IsOrphan(listing, sourcePrefix, relative, exclusion)) {
+            found.files.Add(folder, name);
+            found.positions.push_back(found.count);
+        } else if (folderIndex >= 0 && IsVisible(name)) {
+            if (state.holdsVisibleFile.size() <= size_t(folderIndex))
+                state.holdsVisibleFile.resize(state.folders.size(), 0);
+            state.holdsVisibleFile[size_t(folderIndex)] = 1;
+        }
+        ++found.count;
+    };
+    WalkBackupFiles(backup, visit, &state.folders, &scope.Token());
+    state.holdsVisibleFile.resize(state.folders.size(), 0);
+}
+
+// The file step: every backup file counts in its progress, the candidates are judged.
 bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
                 const std::string& sourcePrefix, const ExclusionMasks& masks, RunCounters& counters,
                 const ClearingClock& clock, FolderState& state)
 {
-    PathList files;
-    const size_t count = ListBackupFiles(backup, files, &state.folders, &scope.Token());
+    ExclusionTest exclusion(masks);
+    FileCandidates candidates;
+    FindCandidates(scope, backup, listing, sourcePrefix, exclusion, state, candidates);
     if (scope.Cancelled())
         return true;  // the walk may have stopped early: nothing is judged on half a listing
-    std::sort(state.folders.begin(), state.folders.end());
-    state.holdsVisibleFile.assign(state.folders.size(), 0);
+    state.SortFolders();
     OrphanRecord record;
     const int rootFd = backup.Folder(std::string_view(), false);
     if (rootFd < 0)
         return false;
     record.Load(rootFd);
+    const size_t count = candidates.count;
     engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, count);
     bool cancelled = false;
     std::string relative;
-    ExclusionTest exclusion(masks);
+    size_t next = 0;  // the next candidate
     for (size_t i = 0; i < count; ++i) {
         if (!progress.Step(i, count)) {
             cancelled = true;
             break;
         }
-        relative.assign(files.At(i));
+        if (next >= candidates.positions.size() || candidates.positions[next] != i)
+            continue;
+        candidates.files.PathAt(next++, relative);
         bool removed = false;
         if (OrphanDue(listing, sourcePrefix, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
@@ -113,7 +176,7 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
             if (removed)
                 record.Forget(relative);
         }
-        if (!removed && NameOf(relative)[0] != '.')
+        if (!removed && IsVisible(NameOf(relative)))
             state.MarkParentOf(relative);
     }
     if (count > 0)

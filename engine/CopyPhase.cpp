@@ -34,7 +34,9 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
     OrderedWork work(total, workerCount, results.size(),
                      [&](unsigned worker, size_t item) { workers[worker]->Process(files.At(item), results[item % results.size()]); });
 
-    size_t read = 0, kept = 0;  // entries taken; entries kept, moved down to [0, kept)
+    // Which entries stay listed; the list is only rewritten once the workers are done with it.
+    std::vector<bool> keep(total, true);
+    size_t read = 0, kept = 0;  // entries taken; entries kept
     bool cancelled = false;
     for (; read < total; ++read) {
         // Reports go out as if the files were worked on one after another; after a cancel,
@@ -47,10 +49,12 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
             break;
         work.WaitFor(read);
         const FileResult& result = results[read % results.size()];
-        const std::string_view relative = files.At(read);
         switch (result.fate) {
-        case FileFate::Gone: continue;
-        case FileFate::Uncopied: listing.AddUncopied(relative); continue;
+        case FileFate::Gone: keep[read] = false; continue;
+        case FileFate::Uncopied:
+            keep[read] = false;
+            listing.AddUncopied(files.At(read));
+            continue;
         case FileFate::Unreadable: ++counters.errors; break;
         case FileFate::Copied: ++counters.copied; break;
         case FileFate::Failed: ++counters.errors; break;
@@ -64,15 +68,13 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
             break;
         case FileFate::Left: break;
         }
-        files.MoveEntry(kept++, read);
+        ++kept;
         for (const engine::EngineError& error : result.errors)
             scope.Forward(error);
     }
     work.Stop();
-    // Entries not reached keep their place behind the kept ones.
-    for (; read < total; ++read)
-        files.MoveEntry(kept++, read);
-    files.Truncate(kept);
+    // Entries not reached stay listed.
+    files.Retain(keep);
     progress.End();
     return cancelled;
 }

@@ -1,7 +1,6 @@
 #include "engine/CopyWorker.h"
 
 #include "engine/OrphanRecord.h"
-#include "engine/PathText.h"
 #include "platform/TemporaryFiles.h"
 
 namespace {
@@ -11,11 +10,11 @@ enum class SourceState { Copyable, Uncopied, Gone, Unreadable };
 // One status read of the source file (links followed), looked up in its own folder, whose
 // descriptor goes to `dirFd`. Empty files and files that are not regular are not copied but
 // still exist; one that exists but cannot be read keeps its backup copy.
-SourceState ReadSource(FolderTree& source, std::string_view relative, const std::string& name, FileStatus& status,
+SourceState ReadSource(FolderTree& source, std::string_view folder, const std::string& name, FileStatus& status,
                        int& dirFd)
 {
     int error = 0;
-    dirFd = source.Folder(ParentOf(relative), false);
+    dirFd = source.Folder(folder, false);
     if (dirFd < 0)
         error = errno;
     if (dirFd < 0 || !ReadStatusAt(dirFd, name.c_str(), true, status, error))
@@ -27,9 +26,9 @@ SourceState ReadSource(FolderTree& source, std::string_view relative, const std:
 
 // Names the backup folder keeps for the program itself: the orphan record at its root and
 // temporary files. A source file of such a name is not copied over them.
-bool IsProgramFile(std::string_view relative)
+bool IsProgramFile(const PathList::Entry& file)
 {
-    return relative.substr(1) == OrphanRecord::FileName || IsTemporaryName(NameOf(relative));
+    return (file.folder.empty() && file.name == OrphanRecord::FileName) || IsTemporaryName(file.name);
 }
 
 FileFate FateOf(CopyOutcome outcome)
@@ -54,7 +53,7 @@ CopyWorker::CopyWorker(CopyTask& task)
 {
 }
 
-void CopyWorker::Process(std::string_view relative, FileResult& result)
+void CopyWorker::Process(const PathList::Entry& file, FileResult& result)
 {
     result.errors.clear();
     if (m_scope.Cancelled()) {
@@ -62,39 +61,40 @@ void CopyWorker::Process(std::string_view relative, FileResult& result)
         return;
     }
     m_errors = &result.errors;
-    result.fate = Examine(relative);
+    result.fate = Examine(file);
     m_errors = nullptr;
 }
 
-FileFate CopyWorker::Examine(std::string_view relative)
+FileFate CopyWorker::Examine(const PathList::Entry& file)
 {
-    m_name.assign(NameOf(relative));
+    m_name.assign(file.name);
     FileStatus status;
     int sourceDirFd = -1;
-    switch (ReadSource(m_sourceFolders, relative, m_name, status, sourceDirFd)) {
+    switch (ReadSource(m_sourceFolders, file.folder, m_name, status, sourceDirFd)) {
     case SourceState::Gone: return FileFate::Gone;
     case SourceState::Uncopied: return FileFate::Uncopied;
     case SourceState::Unreadable: return FileFate::Unreadable;
     case SourceState::Copyable: break;
     }
-    if (IsProgramFile(relative))
+    if (IsProgramFile(file))
         return FileFate::Left;
-    m_source.assign(m_task.sourceRoot).append(relative);
+    m_source.assign(m_task.sourceRoot).append(file.folder).append("/").append(file.name);
     if (m_task.options.exclude && m_exclusion.Excludes(m_source))
         return FileFate::Left;
-    return CopyWhenChanged(status, sourceDirFd, relative);
+    return CopyWhenChanged(status, sourceDirFd, file);
 }
 
 // Copies the file when its backup copy is missing or differs in time or size (a file changed
 // twice within one second keeps its time).
-FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, std::string_view relative)
+FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file)
 {
     const SourceFile source{sourceDirFd, m_name.c_str(), m_source};
+    const std::string_view relative = std::string_view(m_source).substr(m_task.sourceRoot.size());
     if (m_task.options.ignoreFileTime)
         return FateOf(m_writer.CopyNew(source, relative));
     FileStatus old;
     int error = 0;
-    const int dirFd = m_backup.Folder(ParentOf(relative), false);
+    const int dirFd = m_backup.Folder(file.folder, false);
     const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
     if (found && old.kind != EntryKind::Folder) {
         if (old.mtimeSeconds == sourceStatus.mtimeSeconds && old.size == sourceStatus.size)

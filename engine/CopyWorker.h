@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/ExclusionTest.h"
 #include "engine/FolderTree.h"
+#include "engine/PathList.h"
 #include "engine/TaskScope.h"
 
 #include <string>
@@ -49,13 +50,13 @@ public:
     CopyWorker(const CopyWorker&) = delete;
     CopyWorker& operator=(const CopyWorker&) = delete;
 
-    // Works on the listed file at `relative` and fills `result`.
-    void Process(std::string_view relative, FileResult& result);
+    // Works on the listed file `file` and fills `result`.
+    void Process(const PathList::Entry& file, FileResult& result);
 
 private:
     void OnError(const engine::EngineError& error) override { m_errors->push_back(error); }
-    FileFate Examine(std::string_view relative);
-    FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, std::string_view relative);
+    FileFate Examine(const PathList::Entry& file);
+    FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file);
 
     CopyTask& m_task;
     engine::TaskScope m_scope;  // the task's, reporting errors into m_errors

@@ -1,44 +1,84 @@
-// A compact list of relative paths ("/a/b.txt"): the paths with a terminating zero each in
-// 1 MiB text chunks, and a 32-bit offset per entry. Neither part is ever copied to grow, so
-// the peak memory is what the list holds. Kept in byte-wise (strcmp) order by whoever fills
-// it, so look-ups are binary searches.
+// A compact list of relative file paths ("/a/b.txt") in byte-wise (strcmp) order, as a
+// depth-first walk of a tree yields them. Each folder's path is kept once and per file only
+// its name: a folder's files form runs of entries (split where the contents of its
+// subfolders come between), and a small table gives each run's folder. An index entry every
+// BlockSize entries finds any entry, so the list costs little more than the names it holds.
 #pragma once
+
+#include "engine/TextChunks.h"
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class PathList {
 public:
-    // Appends `path`; false (nothing added) when the list would pass 4 GiB of text or the
-    // path is longer than a chunk.
+    // An entry's full relative path is folder + "/" + name; the top folder is "".
+    struct Entry {
+        std::string_view folder;
+        std::string_view name;
+    };
+
+    // Appends the file `name` in `folder` ("" or "/a/b"). Entries must come in byte-wise order
+    // of their full paths. False (nothing added) when the name is empty or contains "/", a
+    // text is longer than a chunk, or the list would pass 4 GiB of names or of folders.
+    bool Add(std::string_view folder, std::string_view name);
+    // The same for a relative path "/a/b.txt".
     bool Add(std::string_view path);
     void Clear();
 
-    size_t Size() const { return m_offsets.size(); }
-    bool Empty() const { return m_offsets.empty(); }
-    std::string_view At(size_t i) const;
+    std::size_t Size() const { return m_size; }
+    bool Empty() const { return m_size == 0; }
+    Entry At(std::size_t i) const;
+    // Entry `i` as one path, built in `buffer`.
+    std::string_view PathAt(std::size_t i, std::string& buffer) const;
 
-    // Exact, case-sensitive look-up; the list must be sorted.
+    // Exact, case-sensitive look-up.
     bool Contains(std::string_view path) const;
     bool IsSorted() const;
-    void Sort();
 
-    // For dropping entries in one pass: entry `to` becomes what entry `from` was, and
-    // Truncate keeps the first `size` entries.
-    void MoveEntry(size_t to, size_t from) { m_offsets[to] = m_offsets[from]; }
-    void Truncate(size_t size) { m_offsets.resize(size); }
+    // Keeps the entries whose `keep` is true (one per entry), in their order, in place.
+    void Retain(const std::vector<bool>& keep);
 
 private:
-    static constexpr unsigned ChunkBits = 20;
-    static constexpr std::uint32_t ChunkSize = std::uint32_t(1) << ChunkBits;
+    static constexpr std::size_t BlockSize = 16;
 
-    const char* Text(std::uint32_t offset) const;
+    struct Run {
+        std::uint32_t first;   // the run's first entry
+        std::uint32_t folder;  // offset of the folder's path in m_folders
+    };
+    struct Block {
+        std::uint32_t name;  // offset of the name of entry BlockSize * block
+        std::uint32_t run;   // the run that entry belongs to
+    };
+    // Walks entries in order from the start of a block.
+    struct Cursor {
+        std::size_t entry;
+        std::uint32_t name;
+        std::size_t run;
+    };
 
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    std::uint32_t m_used = 0;  // bytes used in the last chunk
-    std::deque<std::uint32_t> m_offsets;
+    Cursor CursorAt(std::size_t i) const;
+    void Advance(Cursor& c, std::size_t nameLength) const;
+    Entry EntryOf(const Cursor& c) const;
+    // The folder's offset in m_folders, storing it when it is not one of the open ones.
+    std::uint32_t FolderOffset(std::string_view folder);
+
+    TextChunks m_names;
+    TextChunks m_folders;
+    std::deque<Run> m_runs;
+    std::deque<Block> m_blocks;
+    std::size_t m_size = 0;
+    // The folders of the last entry's path, top down, as stored: a walk coming back to a
+    // folder after its subfolders reuses its stored path.
+    struct OpenFolder {
+        std::uint32_t offset;
+        std::size_t length;
+    };
+    std::vector<OpenFolder> m_open;
 };
+
+// Compares folder + "/" + name with `path` byte-wise, as strcmp would: < 0, 0 or > 0.
+int ComparePath(std::string_view folder, std::string_view name, std::string_view path);

@@ -11,9 +11,9 @@
 
 std::string SourceListing::FullPath(size_t i) const
 {
-    std::string path = m_root;
-    path.append(Relative(i));
-    return path;
+    std::string relative;
+    Relative(i, relative);
+    return m_root + relative;
 }
 
 bool SourceListing::IsBelowUnlisted(std::string_view relative) const
@@ -69,9 +69,6 @@ public:
         }
         WalkFolder(fd, status.id);
         std::sort(m_listing.m_unlisted.begin(), m_listing.m_unlisted.end());
-        // The walk yields sorted paths; the check is cheap and keeps look-ups sound regardless.
-        if (!m_listing.m_files.IsSorted())
-            m_listing.m_files.Sort();
     }
 
 private:
@@ -86,16 +83,19 @@ private:
             MarkUnlisted(std::string_view());
         }
         ResolveKinds(fd, entries);
+        // The walk order is the byte-wise order of full paths that the listing keeps.
         SortForWalk(entries);
         for (const FolderEntry& entry : entries) {
             if (m_full || StopRequested())
                 break;
+            if (entry.kind != EntryKind::Folder) {
+                if (!m_listing.m_files.Add(m_relative, entry.name))
+                    Overflow();
+                continue;
+            }
             const size_t mark = m_relative.size();
             m_relative.append("/").append(entry.name);
-            if (entry.kind == EntryKind::Folder)
-                EnterFolder(fd, entry.name);
-            else if (!m_listing.m_files.Add(m_relative))
-                Overflow();
+            EnterFolder(fd, entry.name);
             m_relative.resize(mark);
         }
         CloseFd(fd);

@@ -17,15 +17,15 @@ class TaskScope;
 
 class SourceListing {
 public:
-    // The source folder without one trailing "/" (UTF-8): full path = Root() + Relative(i).
+    // The source folder without one trailing "/" (UTF-8): full path = Root() + relative path.
     const std::string& Root() const { return m_root; }
     // The source folder's identity, when it could be read.
     const FileId* RootId() const { return m_hasRootId ? &m_rootId : nullptr; }
 
     size_t Size() const { return m_files.Size(); }
     bool Empty() const { return m_files.Empty(); }
-    // The part below the source folder, beginning with "/".
-    std::string_view Relative(size_t i) const { return m_files.At(i); }
+    // The part below the source folder, beginning with "/", built in `buffer`.
+    std::string_view Relative(size_t i, std::string& buffer) const { return m_files.PathAt(i, buffer); }
     std::string FullPath(size_t i) const;
     // Exact look-up of a relative path.
     bool Contains(std::string_view relative) const { return m_files.Contains(relative); }
@@ -36,13 +36,13 @@ public:
     bool IsBelowUnlisted(std::string_view relative) const;
     const std::vector<std::string>& Unlisted() const { return m_unlisted; }
 
-    // The copy phase drops entries in one pass (see PathList).
+    // The copy phase reads the entries and drops some in one pass (see PathList::Retain).
     PathList& Files() { return m_files; }
 
     // Files the copy phase found present but does not copy (empty, or not regular files): they
     // leave the list above but still exist, so their backup copies are never cleared. Added in
     // byte-wise order.
-    void AddUncopied(std::string_view relative) { m_uncopied.Add(relative); }
+    void AddUncopied(const PathList::Entry& file) { m_uncopied.Add(file.folder, file.name); }
     // Listed and copied, or present and not copied.
     bool Present(std::string_view relative) const { return Contains(relative) || m_uncopied.Contains(relative); }
 

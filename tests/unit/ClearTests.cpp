@@ -242,6 +242,25 @@ TEST_F(Clearing, EmptySubfoldersGoneFromTheSourceGoDeepestFirst)
               std::find(view.shown.begin(), view.shown.end(), ClearingSubfoldersTitle(Dest(), 6) + " 100%"));
 }
 
+// Folders are walked with "s.b" before "s" (as "s/..." sorts after "s.b") but cleared in byte
+// order: what the walk noted about each folder stays with that folder.
+TEST_F(Clearing, FoldersWalkedOutOfByteOrderKeepTheirOwnState)
+{
+    for (const char* kept : {"s/f.txt", "s.b/g.txt", "u/v.w/h.txt"}) {
+        WriteFile(Src(kept), "k");
+        WriteFile(Dest(kept), "k");
+    }
+    RunTask();  // the copies get their times
+    for (const char* gone : {"r", "r.b", "s.b/x", "s/x", "s-", "t", "u/v", "u/v.a"})
+        MakeFolder(Dest(gone));
+    RunTask();
+    EXPECT_EQ(std::vector<std::string>({"s.b/", "s.b/g.txt", "s/", "s/f.txt", "u/", "u/v.w/", "u/v.w/h.txt"}),
+              TreeOf(Dest()));
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(8, counts.deleted);
+    EXPECT_EQ(0, counts.errors);
+}
+
 // Hidden files are not seen by the files-only check: the folder looks empty, its removal
 // fails and counts as an error on every run until the file itself is old enough.
 TEST_F(Clearing, FolderWithOnlyAYoungHiddenFileCountsAnErrorEachRun)

@@ -83,9 +83,9 @@ Outcome OutcomeOf(const EngineTest& t)
              << ' ' << p.ended;
         o.reports.push_back(line.str());
     }
-    SourceListing& listing = const_cast<SourceListing&>(t.listing);
-    for (size_t i = 0; i < listing.Size(); ++i)
-        o.kept.emplace_back(listing.Relative(i));
+    std::string relative;
+    for (size_t i = 0; i < t.listing.Size(); ++i)
+        o.kept.emplace_back(t.listing.Relative(i, relative));
     return o;
 }
 

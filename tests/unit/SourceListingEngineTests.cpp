@@ -51,7 +51,8 @@ TEST_F(SourceListingTest, ListingStartsAfresh)
     fs::remove(Src("a").utf8_string());
     WriteFile(Src("b"), "b");
     EXPECT_EQ(1u, ListSourceFolder(Src(), listing));
-    EXPECT_EQ("/b", listing.Relative(0));
+    std::string relative;
+    EXPECT_EQ("/b", listing.Relative(0, relative));
 }
 
 TEST_F(SourceListingTest, UnlistedPathsCoverEverythingBelowThem)
@@ -69,27 +70,3 @@ TEST_F(SourceListingTest, UnlistedPathsCoverEverythingBelowThem)
 
 }  // namespace
 
-namespace {
-
-// Enough paths to fill more than one text chunk, added out of order and sorted.
-TEST(PathListTest, SortsAndFindsAcrossChunks)
-{
-    PathList list;
-    std::vector<std::string> paths;
-    for (int i = 0; i < 60000; ++i)
-        paths.push_back("/folder" + std::to_string((i * 7919) % 60000) + "/some-longer-file-name.dat");
-    for (const std::string& p : paths)
-        ASSERT_TRUE(list.Add(p));
-    EXPECT_FALSE(list.IsSorted());
-    list.Sort();
-    EXPECT_TRUE(list.IsSorted());
-    std::sort(paths.begin(), paths.end());
-    for (size_t i = 0; i < paths.size(); i += 997)
-        EXPECT_EQ(paths[i], list.At(i));
-    EXPECT_TRUE(list.Contains(paths.back()));
-    EXPECT_TRUE(list.Contains("/folder0/some-longer-file-name.dat"));
-    EXPECT_FALSE(list.Contains("/folder0/some-longer-file-name.da"));
-    EXPECT_FALSE(list.Add(std::string(1 << 20, 'x')));  // longer than a chunk
-}
-
-}  // namespace
