@@ -1,6 +1,7 @@
 #include "app/BackupApp.h"
 
 #include "app/CloseSignals.h"
+#include "app/OnceRunStart.h"
 #include "app/RestoreSelection.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
@@ -51,7 +52,6 @@ bool BackupApp::OnInit()
         return false;  // no window, no tray icon, no settings file
     }
 
-    m_trayIcon = new DesktopTrayIcon;
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
     m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
@@ -65,6 +65,18 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new SessionLog);
     SetUiLanguage(DetectUiLanguage());
 
+    // Before any run starts: a signal must cancel it, not kill the process in the middle of
+    // a copy. The close it asks for is made from the event loop, once the window exists.
+    InstallCloseSignals();
+    // Once mode reads the settings first and starts its run at once: the tray, the fonts and
+    // the window are made while it works.
+    const bool hadSettingsFile = wxFileExists(keys::FileName);
+    SettingsStore* settings = onceMode ? OpenSettings() : nullptr;
+    StartedRun earlyRun;
+    if (onceMode && hadSettingsFile)
+        earlyRun = StartOnceRun(&PostToApplication);
+
+    m_trayIcon = new DesktopTrayIcon;
     MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
@@ -76,27 +88,28 @@ bool BackupApp::OnInit()
     });
     frame->StatusBar()->PlaceGauge();
 
-    const bool hadSettingsFile = wxFileExists(keys::FileName);
-    SettingsStore* settings = OpenSettingsFile();
-    wxConfigBase::Set(settings);
-    // Once mode reports on stderr; a window shows the report in one message box.
-    ReportSettingsProblems(*settings);
+    if (!settings)
+        settings = OpenSettings();
     frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);
+    const bool runStarted = earlyRun.worker != nullptr;
+    if (runStarted) {
+        frame->SetUnattended(true);
+        frame->AdoptRun(std::move(earlyRun.worker), std::move(earlyRun.plan));
+    }
 
     m_showChannel = std::make_unique<ShowChannel>(login, [this] {
         if (m_frame)
             m_frame->ShowAgain();
     });
-    InstallCloseSignals();
     frame->Show(true);
 
     if (!onceMode) {
         frame->RunBackup(TriggerStart);
         return true;
     }
-    const int status = RunOnce(*frame, hadSettingsFile);
+    const int status = RunOnce(*frame, hadSettingsFile, runStarted);
     if (m_onceStatus)
         *m_onceStatus = status;
     m_trayIcon->Remove();
@@ -107,9 +120,23 @@ bool BackupApp::OnInit()
     return false;
 }
 
-int BackupApp::RunOnce(MainFrame& frame, bool hadSettingsFile)
+SettingsStore* BackupApp::OpenSettings()
+{
+    SettingsStore* settings = OpenSettingsFile();
+    wxConfigBase::Set(settings);
+    // Once mode reports on stderr; a window shows the report in one message box.
+    ReportSettingsProblems(*settings);
+    return settings;
+}
+
+int BackupApp::RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted)
 {
     ShowOnScreen(frame, 2000);
+    if (runStarted) {
+        frame.ReleaseRunEvents();
+        frame.WaitWhileRunning();
+        return OnceStatusOf(frame.LastReport());
+    }
     const wxString workingFolder = wxGetCwd();
     if (!hadSettingsFile) {
         WriteLine(stderr, NoSettingsFileMessage(workingFolder));

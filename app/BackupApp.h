@@ -7,6 +7,7 @@
 #include <memory>
 
 class MainFrame;
+class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
 class wxCmdLineParser;
@@ -25,8 +26,11 @@ private:
     // The instance checker, the parser and the tray icon. The ends without OnExit (once mode,
     // a second start) release them too.
     void ReleaseOwnedObjects();
-    // The one run of once mode with the window shown; returns the exit status.
-    int RunOnce(MainFrame& frame, bool hadSettingsFile);
+    // Opens Brisvane.ini as the settings store and reports what reading it mended.
+    SettingsStore* OpenSettings();
+    // The one run of once mode with the window shown (`runStarted`: already taken over by
+    // the window); returns the exit status.
+    int RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted);
 
     wxCmdLineParser* m_parser = nullptr;
     wxSingleInstanceChecker* m_checker = nullptr;

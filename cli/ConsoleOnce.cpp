@@ -6,7 +6,6 @@
 #include "engine/Engine.h"
 #include "platform/Priority.h"
 #include "runs/JobBuilder.h"
-#include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
@@ -48,11 +47,7 @@ private:
 OnceStatus RunDueTasks(const wxString& workingFolder)
 {
     ReadOnlySettings settings;
-    FolderRecords records;
-    records.Sources().Load();
-    RunRequest request;
-    request.trigger = TriggerOnce;
-    const PlannedRun plan = PlanRun(records, records.SourceCount(), request);
+    const PlannedRun plan = PlanOnceRun();
     if (!plan.HasTasks()) {
         WriteLine(stderr, NoOnceTasksMessage(workingFolder));
         return OnceNothingToRun;

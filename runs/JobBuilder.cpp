@@ -102,3 +102,12 @@ bool EndedAtDueSource(const PlannedRun& plan, const engine::RunReport& report)
     }
     return true;
 }
+
+PlannedRun PlanOnceRun()
+{
+    FolderRecords records;
+    records.Sources().Load();
+    RunRequest request;
+    request.trigger = TriggerOnce;
+    return PlanRun(records, records.SourceCount(), request);
+}

@@ -37,12 +37,33 @@ void RunWorker::Work()
 {
     SetThreadIdlePriority();
     const engine::RunReport report = engine::Run(m_job, m_observer, m_cancel);
-    m_post([this, report] {
+    PostToFrontEnd([this, report] {
         Join();  // the thread has nothing left to do
         m_inProgress = false;
         if (m_events.runFinished)
             m_events.runFinished(report);
     });
+}
+
+void RunWorker::PostToFrontEnd(std::function<void()> call)
+{
+    m_post([this, alive = std::weak_ptr<const bool>(m_alive), call = std::move(call)] {
+        if (alive.expired())
+            return;
+        if (m_holding)
+            m_held.push_back(call);
+        else
+            call();
+    });
+}
+
+void RunWorker::ReleaseEvents()
+{
+    m_holding = false;
+    std::vector<std::function<void()>> held;
+    held.swap(m_held);
+    for (const std::function<void()>& call : held)
+        call();
 }
 
 bool RunWorker::TakeProgress(engine::Progress& progress)
@@ -75,7 +96,7 @@ void RunWorker::Observer::OnError(const engine::EngineError& error)
     if (error.quiet)
         return;
     RunWorker& worker = m_worker;
-    worker.m_post([&worker, error] {
+    worker.PostToFrontEnd([&worker, error] {
         if (worker.m_events.error)
             worker.m_events.error(error);
     });
@@ -91,7 +112,7 @@ void RunWorker::Observer::OnTaskFinished(const engine::TaskResult& result)
         sequence = ++m_worker.m_sequence;
     }
     RunWorker& worker = m_worker;
-    worker.m_post([&worker, result, sequence] {
+    worker.PostToFrontEnd([&worker, result, sequence] {
         engine::Progress last;
         bool lastPending = false;
         {

@@ -3,15 +3,18 @@
 // the worker sets idle priority for itself and runs the engine. What must not be lost (errors
 // that are not quiet, task endings, the end of the run) reaches the front end through `post`,
 // which runs a call on the front end's thread; progress is kept as the latest report, for a
-// timer there to take.
+// timer there to take. A front end that is not ready yet (a window still being made) holds
+// the events: they wait, in order, until it releases them.
 #pragma once
 
 #include "engine/Engine.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class RunWorker {
 public:
@@ -27,13 +30,21 @@ public:
     };
 
     explicit RunWorker(Post post) : m_post(std::move(post)), m_observer(*this) {}
-    // Cancels a run in progress and waits for its thread.
+    // Cancels a run in progress and waits for its thread; calls it posted that have not run
+    // yet do nothing.
     ~RunWorker();
     RunWorker(const RunWorker&) = delete;
     RunWorker& operator=(const RunWorker&) = delete;
 
     // Starts a run of `job` unless one is in progress (its end not handled yet).
     bool Start(engine::RunJob job, Events events);
+    // Who follows the run from now on (a front end that took over a run started for it).
+    void SetEvents(Events events) { m_events = std::move(events); }
+    // While held, the run's events (and the end that clears InProgress) wait; a release
+    // delivers those that waited, in order, and lets the later ones through.
+    void HoldEvents() { m_holding = true; }
+    void ReleaseEvents();
+    bool EventsHeld() const { return m_holding; }
     // From the front end's thread; the run stops at its next check.
     void Cancel() { m_cancel.Request(); }
     bool InProgress() const { return m_inProgress; }
@@ -62,6 +73,9 @@ private:
 
     void Work();
     void Join();
+    // From the worker thread: `call` runs on the front end's thread, unless the events are
+    // held then (it waits) or this worker is gone by then (it is dropped).
+    void PostToFrontEnd(std::function<void()> call);
 
     Post m_post;
     Observer m_observer;
@@ -71,6 +85,10 @@ private:
     engine::CancelToken m_cancel;
     std::thread m_thread;
     bool m_inProgress = false;  // front end's thread only
+    bool m_holding = false;     // front end's thread only
+    std::vector<std::function<void()>> m_held;  // front end's thread only
+    // Lives as long as this worker: calls posted before its end see whether it still exists.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     std::mutex m_mutex;  // guards the five below
     engine::Progress m_latest;

@@ -76,9 +76,14 @@ public:
     // Runs (ui/RunDriver.cpp). A run works on a worker thread; the window follows it.
     // Starts a run for `trigger`; false when there are no sources or a run is in progress.
     bool RunBackup(RunTrigger trigger);
+    // Takes over a run of `plan` started before the window was made (once mode), with its
+    // events held: the window shows it from ReleaseRunEvents() on, once it is on the screen.
+    // Until then a close already cancels it.
+    void AdoptRun(std::unique_ptr<RunWorker> worker, PlannedRun plan);
+    void ReleaseRunEvents() { m_worker->ReleaseEvents(); }
     void EnableControls(bool enable);
     // A run has started and its end has not been handled yet.
-    bool IsRunning() const { return m_worker.InProgress(); }
+    bool IsRunning() const { return m_worker->InProgress(); }
     // Shows the latest progress of the run (the 50 ms timer does this) and turns a released
     // toggle into a cancel.
     void FollowRun();
@@ -89,7 +94,7 @@ public:
     // What the last run that ended did (once mode's exit status).
     const engine::RunReport& LastReport() const { return m_lastReport; }
     // For tests: sees every report of the runs on the worker thread.
-    void SetReportTap(engine::RunObserver* tap) { m_worker.SetTap(tap); }
+    void SetReportTap(engine::RunObserver* tap) { m_worker->SetTap(tap); }
     // For tests: called each time the window shows a run's progress anew (text or gauge).
     void SetProgressShownHook(std::function<void()> hook) { m_progressShownHook = std::move(hook); }
 
@@ -213,6 +218,9 @@ private:
 
     // Following a run (ui/RunDriver.cpp)
     void OnProgressTimer(wxTimerEvent& event);
+    // The window's side of a run that has started: its events and the progress timer.
+    RunWorker::Events RunEvents();
+    void BeginFollowing();
     void OnTaskFinished(const engine::TaskResult& result);
     void OnRunFinished(const engine::RunReport& report);
     void SetBusy(bool busy);
@@ -224,7 +232,7 @@ private:
     bool m_minimisedToHide = false;  // minimised by HideToTray for want of a tray, not restored since
 
     MinuteCounter m_minutes;
-    RunWorker m_worker;
+    std::unique_ptr<RunWorker> m_worker;
     PlannedRun m_plan;                         // of the run in progress
     std::unique_ptr<ProgressModel> m_progress;  // what the window shows of it
     wxString m_shownProgress;

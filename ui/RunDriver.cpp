@@ -52,7 +52,7 @@ void MainFrame::OnBackupNowToggled(wxCommandEvent&)
 {
     if (!togglebuttonBackupNow->GetValue()) {
         if (IsRunning())
-            m_worker.Cancel();
+            m_worker->Cancel();
         return;
     }
     if (IsRunning()) {
@@ -86,17 +86,40 @@ bool MainFrame::RunBackup(RunTrigger trigger)
         HideToTray();
     EnableControls(false);
 
+    m_worker->Start(m_plan.job, RunEvents());
+    BeginFollowing();
+    return true;
+}
+
+void MainFrame::AdoptRun(std::unique_ptr<RunWorker> worker, PlannedRun plan)
+{
+    if (IsRunning() || !worker)
+        return;
+    m_statusBar->minuteTimer.Stop();
+    m_worker = std::move(worker);
+    m_plan = std::move(plan);
+    togglebuttonBackupNow->SetValue(true);
+    EnableControls(false);
+    m_worker->SetEvents(RunEvents());
+    BeginFollowing();
+}
+
+RunWorker::Events MainFrame::RunEvents()
+{
     RunWorker::Events events;
     events.error = [](const engine::EngineError& error) { LogEngineError(error); };
     events.lastProgress = [this](const engine::Progress& progress) { ShowReport(progress); };
     events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
     events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };
-    m_worker.Start(m_plan.job, std::move(events));
-    m_progress = std::make_unique<ProgressModel>(m_worker.Job());
+    return events;
+}
+
+void MainFrame::BeginFollowing()
+{
+    m_progress = std::make_unique<ProgressModel>(m_worker->Job());
     m_shownProgress.clear();
     m_shownGaugeRange = m_shownGaugeValue = -1;
     m_progressTimer.Start(ProgressIntervalMs, wxTIMER_CONTINUOUS);
-    return true;
 }
 
 void MainFrame::OnProgressTimer(wxTimerEvent&)
@@ -110,9 +133,12 @@ void MainFrame::FollowRun()
         return;
     // A release of the toggle cancels, also one made without a click event.
     if (!IsRunPressed())
-        m_worker.Cancel();
+        m_worker->Cancel();
+    // Held events: the window is not on the screen yet and shows nothing of the run.
+    if (m_worker->EventsHeld())
+        return;
     engine::Progress progress;
-    if (m_worker.TakeProgress(progress))
+    if (m_worker->TakeProgress(progress))
         ShowReport(progress);
 }
 
@@ -144,7 +170,7 @@ void MainFrame::OnTaskFinished(const engine::TaskResult& result)
         m_progress->TaskFinished();
     SetBusy(false);
     m_shownProgress.clear();
-    StoreTaskResult(m_records, result, SourcePathIn(m_worker.Job(), result.source));
+    StoreTaskResult(m_records, result, SourcePathIn(m_worker->Job(), result.source));
 }
 
 void MainFrame::OnRunFinished(const engine::RunReport& report)

@@ -12,7 +12,7 @@ void MainFrame::NotifyRunEnd(const engine::RunReport& report)
     const bool unwatched = m_unattended || !IsShown() || IsIconized() || m_minimisedToHide;
     if (!unwatched)
         return;
-    const std::optional<wxString> text = RunNoticeText(m_worker.Job(), report);
+    const std::optional<wxString> text = RunNoticeText(m_worker->Job(), report);
     if (!text)
         return;
     // The toolkit reports a missing notification server as an error, in a message box: not

@@ -50,7 +50,7 @@ TEST_F(OnceModeTest, WithoutASettingsFileNoneIsWritten)
     EXPECT_FALSE(PathExists(IniPath()));
 }
 
-TEST_F(OnceModeTest, TheRunComesAfterTheWindowIsShownAndLeavesTheSettingsFileAsItWas)
+TEST_F(OnceModeTest, TheWindowShowsTheRunOnceItIsMappedAndTheSettingsFileStaysAsItWas)
 {
     WriteIni(IniText()
                  .Global("elapsed", 11)
@@ -64,6 +64,8 @@ TEST_F(OnceModeTest, TheRunComesAfterTheWindowIsShownAndLeavesTheSettingsFileAsI
     ASSERT_TRUE(program->WaitForExit());
 
     EXPECT_EQ(program->ExitStatus(), 1) << "the source is missing";
+    // The run starts before the window is made: its error still reaches the user.
+    EXPECT_NE(program->Stderr().find(Folder("gone").utf8_string()), std::string::npos) << program->Stderr();
     const std::vector<WindowEventLog::Entry> seen = log.Read();
     ASSERT_EQ(WindowEventLog::Count(seen, Kind::Managed), 1);
     ASSERT_EQ(WindowEventLog::Count(seen, Kind::Embedded), 1) << "the run never set the tray icon";

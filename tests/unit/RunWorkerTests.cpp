@@ -10,6 +10,7 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include <sys/resource.h>
@@ -44,14 +45,24 @@ public:
                 m_calls.pop_front();
             }
             call();
+            ++m_ran;
         }
         return true;
     }
+    // Waits until `count` calls wait in the queue without running them; false after a time bound.
+    bool WaitUntilQueued(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_posted.wait_for(lock, std::chrono::seconds(30), [&] { return m_calls.size() >= count; });
+    }
+    // The calls run so far.
+    int Ran() const { return m_ran; }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<std::function<void()>> m_calls;
+    int m_ran = 0;
 };
 
 // Holds the worker at its first progress report until the test lets it go, and notes the
@@ -121,6 +132,14 @@ protected:
         return twoSources;
     }
 
+    // What TwoSources() brings to the front end: the quiet task's failures go no further; the
+    // loud task's do (a folder not made, a file not copied), and so do the listing's, which
+    // is never quiet.
+    static std::vector<std::string> TwoSourcesEvents()
+    {
+        return {"task 0/0", "error 0/1", "error 0/1", "task 0/1", "error 1/0", "task 1/0", "end"};
+    }
+
     PostQueue queue;
     RunWorker worker{queue.Poster()};
     std::vector<std::string> events;  // in the order the front end's thread saw them
@@ -158,14 +177,43 @@ TEST_F(RunWorkerTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
     ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
 
     EXPECT_FALSE(worker.InProgress());
-    // The quiet task's failures went no further; the loud task's did (a folder not made, a
-    // file not copied), and so did the listing's, which is never quiet.
-    const std::vector<std::string> expected = {"task 0/0", "error 0/1", "error 0/1", "task 0/1",
-                                               "error 1/0", "task 1/0", "end"};
-    EXPECT_EQ(expected, events);
+    EXPECT_EQ(TwoSourcesEvents(), events);
     ASSERT_EQ(3u, report.tasks.size());
     EXPECT_TRUE(report.tasks[2].listedNothing);
     EXPECT_FALSE(report.cancelled);
+}
+
+TEST_F(RunWorkerTest, HeldEventsWaitForTheirFollowerAndArriveInOrderOnceReleased)
+{
+    worker.HoldEvents();
+    ASSERT_TRUE(worker.Start(TwoSources(), RunWorker::Events()));
+    worker.SetEvents(Recording());  // a follower that came after the start
+    // Every call of the run has reached the front end's thread; each waits there.
+    const int posts = int(TwoSourcesEvents().size());
+    ASSERT_TRUE(queue.RunUntil([&] { return queue.Ran() == posts; }));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(worker.InProgress()) << "the end counts once it is handled";
+
+    worker.ReleaseEvents();
+
+    EXPECT_EQ(TwoSourcesEvents(), events);
+    EXPECT_FALSE(worker.InProgress());
+    EXPECT_FALSE(worker.EventsHeld());
+    EXPECT_EQ(3u, report.tasks.size());
+}
+
+TEST_F(RunWorkerTest, CallsPostedByAWorkerThatIsGoneDoNothing)
+{
+    PostQueue later;
+    auto gone = std::make_unique<RunWorker>(later.Poster());
+    ASSERT_TRUE(gone->Start(TwoSources(), Recording()));
+    const size_t posts = TwoSourcesEvents().size();
+    ASSERT_TRUE(later.WaitUntilQueued(posts));
+    gone.reset();
+
+    ASSERT_TRUE(later.RunUntil([&] { return later.Ran() == int(posts); }));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(ended);
 }
 
 TEST_F(RunWorkerTest, TheWorkerRunsAtIdlePriority)
