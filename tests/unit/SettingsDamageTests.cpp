@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::Values(
     DamageCase{"TwoByteOrderMarks", Bytes("\xEF\xBB\xBF\xEF\xBB\xBF[gl=1[.]\nk=\0v\n[workingfolders/c]\npath=/c\n"),
                {{"/workingfolders/c/path", "/c"}}},
     DamageCase{"RandomBytes", Bytes("\x8F\x00[\x01=\xFF]\n\r\r=\\\n[[]]\x7F\n[\\"), {}}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
 
 TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
 {
