@@ -10,7 +10,8 @@
 
 namespace {
 
-// What GTK's own chooser answered, read as bytes before the framework turns it into text.
+// What GTK's own chooser answered, read as bytes: the framework reads the folder as UTF-8
+// text and gives an empty path for a name that is not.
 struct ChooserAnswer {
     bool answered = false;
     std::string folder;  // empty unless a folder was accepted
@@ -31,8 +32,7 @@ void KeepChosenBytes(GtkDialog* dialog, gint response, gpointer data)
 
 wxString AskForFolder(wxWindow* parent, const wxString& message, const wxString& startFolder, long style)
 {
-    // The framework would take the start folder as text and lose a name that is not UTF-8:
-    // GTK gets its bytes instead.
+    // GTK is given the start folder as its bytes on disk, not through the framework's text.
     wxDirDialog dialog(parent, message, wxString(), style);
     GtkWidget* chooser = static_cast<GtkWidget*>(dialog.GetHandle());
     if (!startFolder.empty())
