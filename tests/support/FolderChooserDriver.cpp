@@ -10,6 +10,7 @@ namespace {
 
 const auto GiveUpAfter = std::chrono::seconds(20);
 const int PollMilliseconds = 10;
+const int TicksBetweenPicks = 20;
 
 std::string TakeString(gchar* text)
 {
@@ -64,17 +65,20 @@ void FolderChooserDriver::Notify()
     }
     GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
-    if (!m_picked) {
+    if (!m_startNoted) {
         m_startFolder = TakeString(gtk_file_chooser_get_current_folder(chooser));
         if (m_startFolder != m_startsIn && !late)
             return;  // still opening the start folder
-        if (!m_folder.empty())
-            gtk_file_chooser_set_filename(chooser, m_folder.c_str());
-        m_picked = true;
+        m_startNoted = true;
     }
     const bool ready = m_folder.empty() || TakeString(gtk_file_chooser_get_filename(chooser)) == m_folder;
-    if (!ready && !late)
-        return;  // GTK has not selected it yet
+    if (!ready && !late) {
+        // GTK selects the folder once its parent has loaded; a load still running from the
+        // start can drop that wish, so it is repeated now and then until the folder is selected.
+        if (m_ticksSincePick++ % TicksBetweenPicks == 0)
+            gtk_file_chooser_set_filename(chooser, m_folder.c_str());
+        return;
+    }
     if (!ready)
         ADD_FAILURE() << "the folder dialog never selected " << m_folder;
     m_answered = true;

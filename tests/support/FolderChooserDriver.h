@@ -36,7 +36,8 @@ private:
     int m_response;
     std::string m_startsIn;
     std::chrono::steady_clock::time_point m_deadline;
-    bool m_picked = false;
+    bool m_startNoted = false;
+    int m_ticksSincePick = 0;
     bool m_answered = false;
     std::string m_startFolder;
 };
