@@ -1,6 +1,7 @@
 #include "cli/ConsoleObserver.h"
 
 #include "engine/PathText.h"
+#include "runs/JobPaths.h"
 #include "text/RunTexts.h"
 #include "text/Texts.h"
 
@@ -37,26 +38,6 @@ ConsoleObserver::ConsoleObserver(const engine::RunJob& job, std::FILE* out, std:
 {
 }
 
-wxString ConsoleObserver::SourcePath(int source) const
-{
-    for (const engine::SourceSpec& s : m_job.sources) {
-        if (s.source == source)
-            return PathFromBytes(s.sourcePath);
-    }
-    return wxString();
-}
-
-wxString ConsoleObserver::BackupPath(int source, int backup) const
-{
-    for (const engine::SourceSpec& s : m_job.sources) {
-        for (const engine::TaskSpec& t : s.tasks) {
-            if (s.source == source && t.backup == backup)
-                return PathFromBytes(t.backupPath);
-        }
-    }
-    return wxString();
-}
-
 void ConsoleObserver::OnProgress(const engine::Progress& progress)
 {
     if (m_columns <= 0 || progress.ended)
@@ -67,7 +48,7 @@ void ConsoleObserver::OnProgress(const engine::Progress& progress)
         return;
     m_lastProgress = now;
     // One terminal line: a longer text would wrap, and "\r" would not take it back.
-    wxString text = ProgressText(progress, SourcePath(progress.source), BackupPath(progress.source, progress.backup));
+    wxString text = ProgressText(progress, JobSourcePath(m_job, progress.source), JobBackupPath(m_job, progress.source, progress.backup));
     if (int(text.length()) >= m_columns)
         text = text.Left(size_t(m_columns - 1));
     const std::string bytes = "\r" + PathToBytes(text) + "\033[K";
@@ -85,14 +66,14 @@ void ConsoleObserver::OnError(const engine::EngineError& error)
 
 void ConsoleObserver::OnTaskFinished(const engine::TaskResult& result)
 {
-    const wxString sourcePath = SourcePath(result.source);
+    const wxString sourcePath = JobSourcePath(m_job, result.source);
     const wxString endText = TaskEndText(result, sourcePath);
     std::lock_guard<std::mutex> lock(m_lock);
     ClearProgressLine();
     if (result.listedNothing)
         WriteLine(m_err, endText);  // a source that is missing or empty is a failure too
     if (!endText.empty())
-        WriteLine(m_out, ConsoleTaskLine(sourcePath, BackupPath(result.source, result.backup), endText));
+        WriteLine(m_out, ConsoleTaskLine(sourcePath, JobBackupPath(m_job, result.source, result.backup), endText));
 }
 
 void ConsoleObserver::Finish()

@@ -24,8 +24,6 @@ public:
     void Finish();
 
 private:
-    wxString SourcePath(int source) const;
-    wxString BackupPath(int source, int backup) const;
     void ClearProgressLine();  // with m_lock held
 
     const engine::RunJob& m_job;

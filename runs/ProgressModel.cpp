@@ -1,6 +1,6 @@
 #include "runs/ProgressModel.h"
 
-#include "engine/PathText.h"
+#include "runs/JobPaths.h"
 #include "text/RunTexts.h"
 
 #include <algorithm>
@@ -14,28 +14,6 @@ int GaugeIndex(std::size_t n)
 
 }  // namespace
 
-wxString ProgressModel::SourcePath(int source) const
-{
-    for (const engine::SourceSpec& s : m_job.sources) {
-        if (s.source == source)
-            return PathFromBytes(s.sourcePath);
-    }
-    return wxString();
-}
-
-wxString ProgressModel::BackupPath(int source, int backup) const
-{
-    for (const engine::SourceSpec& s : m_job.sources) {
-        if (s.source != source)
-            continue;
-        for (const engine::TaskSpec& t : s.tasks) {
-            if (t.backup == backup)
-                return PathFromBytes(t.backupPath);
-        }
-    }
-    return wxString();
-}
-
 bool ProgressModel::Apply(const engine::Progress& p)
 {
     using engine::Phase;
@@ -44,12 +22,12 @@ bool ProgressModel::Apply(const engine::Progress& p)
         m_gaugeRange = 0;
         m_gaugeValue = 0;
         m_busy = true;
-        m_text = ProgressText(p, SourcePath(p.source), wxString());
+        m_text = ProgressText(p, JobSourcePath(m_job, p.source), wxString());
         return true;
     case Phase::PreparingClear:
         m_gaugeValue = 0;  // the range stays as the copy phase left it
         m_busy = true;
-        m_text = ProgressText(p, wxString(), BackupPath(p.source, p.backup));
+        m_text = ProgressText(p, wxString(), JobBackupPath(m_job, p.source, p.backup));
         return true;
     case Phase::Copying:
     case Phase::ClearingFiles:
@@ -61,6 +39,6 @@ bool ProgressModel::Apply(const engine::Progress& p)
     m_gaugeValue = std::min(p.ended ? m_gaugeRange : GaugeIndex(p.item), m_gaugeRange);
     if (p.ended)
         return false;
-    m_text = ProgressText(p, SourcePath(p.source), BackupPath(p.source, p.backup));
+    m_text = ProgressText(p, JobSourcePath(m_job, p.source), JobBackupPath(m_job, p.source, p.backup));
     return true;
 }

@@ -23,9 +23,6 @@ public:
     bool Busy() const { return m_busy; }
 
 private:
-    wxString SourcePath(int source) const;
-    wxString BackupPath(int source, int backup) const;
-
     const engine::RunJob& m_job;
     wxString m_text;
     int m_gaugeRange = 0;

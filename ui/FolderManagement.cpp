@@ -3,6 +3,7 @@
 #include "settings/SettingsKeys.h"
 #include "text/SettingsTexts.h"
 #include "text/Texts.h"
+#include "ui/FolderChooser.h"
 #include "ui/FolderLists.h"
 #include "ui/MainFrame.h"
 
@@ -79,7 +80,7 @@ void MainFrame::OnSourceAdd(wxCommandEvent&)
 {
     const int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
     const wxString defaultPath = IsValidPosition(*comboboxSource, i) ? comboboxSource->GetString(i) : wxString();
-    const wxString path = wxDirSelector(Tr(texts::AddSourcePrompt), defaultPath, wxDD_NEW_DIR_BUTTON);
+    const wxString path = AskForFolder(this, Tr(texts::AddSourcePrompt), defaultPath, wxDD_NEW_DIR_BUTTON);
     if (path.empty() || IsListed(*comboboxSource, path))
         return;
     const wxString group = UniqueGroupName(keys::WorkingFolders, GroupNameFromPath(path));
@@ -98,7 +99,7 @@ void MainFrame::OnSourceChange(wxCommandEvent&)
     if (!comboboxSource->IsListEmpty() && !hasEntry)
         return;  // a stored selection that no entry answers to: nothing to change
     const wxString current = hasEntry ? comboboxSource->GetString(i) : wxString();
-    const wxString path = wxDirSelector(Tr(texts::SelectSourcePrompt), current, wxDD_DEFAULT_STYLE);
+    const wxString path = AskForFolder(this, Tr(texts::SelectSourcePrompt), current, wxDD_DEFAULT_STYLE);
     if (path.empty() || IsListed(*comboboxSource, path))
         return;
     wxString message;
@@ -155,7 +156,7 @@ void MainFrame::OnBackupAdd(wxCommandEvent&)
     }
     const wxString defaultPath = m_records.AccessBackupPath(s, b, true, false, wxString());
     const wxString sourcePath = m_records.AccessSourcePath(s, true, false, wxString());
-    const wxString path = wxDirSelector(AddBackupPrompt(sourcePath), defaultPath, wxDD_NEW_DIR_BUTTON);
+    const wxString path = AskForFolder(this, AddBackupPrompt(sourcePath), defaultPath, wxDD_NEW_DIR_BUTTON);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
     WarnWhenHoldingSource(path, sourcePath);
@@ -179,7 +180,7 @@ void MainFrame::OnBackupChange(wxCommandEvent&)
     }
     const int selected = listboxBackup->GetSelection();
     const wxString current = selected == wxNOT_FOUND ? wxString() : listboxBackup->GetString(selected);
-    const wxString path = wxDirSelector(ChangeBackupPrompt(comboboxSource->GetValue()), current, wxDD_DEFAULT_STYLE);
+    const wxString path = AskForFolder(this, ChangeBackupPrompt(comboboxSource->GetValue()), current, wxDD_DEFAULT_STYLE);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
     WarnWhenHoldingSource(path, m_records.AccessSourcePath(s, false, false, wxString()));

@@ -3,7 +3,7 @@
 // updates a second however fast the engine reports), task and run endings arrive as calls on
 // the GUI thread. The toggle is pressed for the whole run and
 // its release cancels; the option controls are disabled and the minute timer stopped meanwhile.
-#include "engine/PathText.h"
+#include "runs/JobPaths.h"
 #include "runs/ProgressModel.h"
 #include "runs/TaskResults.h"
 #include "settings/SettingsKeys.h"
@@ -24,15 +24,6 @@ namespace {
 
 // The window shows the progress of a run this often.
 constexpr int ProgressIntervalMs = 50;
-
-wxString SourcePathIn(const engine::RunJob& job, int source)
-{
-    for (const engine::SourceSpec& s : job.sources) {
-        if (s.source == source)
-            return PathFromBytes(s.sourcePath);
-    }
-    return wxString();
-}
 
 }  // namespace
 
@@ -170,7 +161,7 @@ void MainFrame::OnTaskFinished(const engine::TaskResult& result)
         m_progress->TaskFinished();
     SetBusy(false);
     m_shownProgress.clear();
-    StoreTaskResult(m_records, result, SourcePathIn(m_worker->Job(), result.source));
+    StoreTaskResult(m_records, result, JobSourcePath(m_worker->Job(), result.source));
 }
 
 void MainFrame::OnRunFinished(const engine::RunReport& report)

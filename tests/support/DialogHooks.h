@@ -28,6 +28,20 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
 };
 
+// While an object of this class lives, dialogs that no wxTEST_DIALOG announced are shown for
+// real instead of being cancelled: for tests that drive GTK's own dialog themselves.
+class RealDialogsShown {
+public:
+    RealDialogsShown() { ++s_count; }
+    ~RealDialogsShown() { --s_count; }
+    RealDialogsShown(const RealDialogsShown&) = delete;
+    RealDialogsShown& operator=(const RealDialogsShown&) = delete;
+    static bool Any() { return s_count > 0; }
+
+private:
+    static inline int s_count = 0;
+};
+
 // Folder dialogs: the test names the folder the user picks (or cancels with wxID_CANCEL).
 template <>
 class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog> {

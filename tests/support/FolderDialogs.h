@@ -1,5 +1,7 @@
 // Folder dialogs answered in tests, remembering what the program asked: the message and the
-// dialog's style. (The folder it suggests is not kept where a test could read it on GTK.)
+// dialog's style. (The folder it suggests is not kept where a test could read it on GTK: the
+// tests that drive GTK's real dialog read it there.) A folder whose name is not UTF-8 is
+// answered as PathFromBytes(bytes), the text the real dialog gives for it.
 #pragma once
 
 #include "DialogHooks.h"

@@ -22,6 +22,8 @@ class CancelUnexpectedDialogs : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (RealDialogsShown::Any())
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle().utf8_string();
         return wxID_CANCEL;
     }

@@ -229,7 +229,9 @@ TEST(WrittenValues, ReadBackExactly)
     names.insert(names.end(), {"/home/ann/a\x7F" "b", "/home/ann/\n[workingfolders/other]\npath=/etc",
                                "/home/ann/$HOME", "/home/ann/a\\$HOME", "/home/ann/100%", "/home/ann/a\\%HOME%", "/x\\\\%y\\", "/home/*\xFB" "ann/$H\x8Ax$ME\\%y", "/home/ann/a\\\\$",
                                "/home/ann/\"quoted\"", " /lead", "/trail ", "/tab\t", "\v/vt", "/ff\f",
-                               "/home/ann/x=y;#z[1]", "/data/\xFF\xFE" "caf\xE9", "/home/ann/D\xC3\xB6" "rte"});
+                               "/home/ann/x=y;#z[1]", "/data/\xFF\xFE" "caf\xE9", "/home/ann/D\xC3\xB6" "rte",
+                               // U+1000E9 spelled in UTF-8, the character that stands for the byte 0xE9
+                               "/home/ann/\xF4\x80\x83\xA9", "/home/ann/\xF4\x80\x83\xA9\xE9"});
     ScratchDir scratch;
     ScopedSettings settings(scratch.Path());
     WriteText("/workingfolders/other/path", "/other");
