@@ -7,6 +7,7 @@ set(BRISVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BRISVANE_STAGED_DIR ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS brisvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brisvane_window LIBRARY DESTINATION ${BRISVANE_WINDOW_MODULE_DIR})
 
 # The menu entry and the service name the program by its installed path. That path is known
 # only when installing (cpack installs below /usr whatever the build was configured with), so

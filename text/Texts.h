@@ -71,6 +71,12 @@ inline constexpr UiText AlreadyRunning{"Another Brisvane of this user is running
                                        "本用户的另一个Brisvane正在运行: 没有进行备份。"};
 inline constexpr UiText RunCancelled{"Cancelled.", "已取消。"};
 
+// Starting where no window can be shown
+inline constexpr UiText NoDisplay{
+    "Brisvane cannot show its window: no display can be reached (DISPLAY, WAYLAND_DISPLAY). "
+    "\"brisvane --once\" runs the due backups on the console.",
+    "Brisvane无法显示窗口: 无法连接到显示 (DISPLAY, WAYLAND_DISPLAY)。\"brisvane --once\" 可在控制台运行备份。"};
+
 }  // namespace texts
 
 // Texts with a path or a number in them.
@@ -98,6 +104,8 @@ wxString ClearingSubfoldersTitle(const wxString& backupPath, long count);
 // Once mode with nothing to run, naming the working folder.
 wxString NoSettingsFileMessage(const wxString& workingFolder);
 wxString NoOnceTasksMessage(const wxString& workingFolder);
+// The window's part of the program could not be loaded (a broken installation).
+wxString WindowModuleMissingMessage(const wxString& reason);
 // One line of the console's report: "/home/ann->/media/b: 3 copied, ...".
 wxString ConsoleTaskLine(const wxString& sourcePath, const wxString& backupPath, const wxString& endText);
 

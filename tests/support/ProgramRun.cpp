@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment)
+                       const std::vector<std::string>& environment, const std::string& program)
 {
     const std::string dir = workingDir.utf8_string();
     const std::string out = (m_logs / "stdout").utf8_string();
     const std::string err = (m_logs / "stderr").utf8_string();
-    std::vector<std::string> argv{BRISVANE_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> args;
     for (std::string& a : argv)

@@ -14,9 +14,9 @@
 class ProgramRun {
 public:
     // `environment` holds NAME=value entries set for the program on top of the test's own,
-    // and NAME entries (no "=") removed from it.
+    // and NAME entries (no "=") removed from it. `program`: the program file to start.
     ProgramRun(const wxString& workingDir, const std::vector<std::string>& arguments = {},
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::string& program = BRISVANE_BINARY);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

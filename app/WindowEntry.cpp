@@ -1,0 +1,13 @@
+// The entry of the window module (app/WindowModule.h).
+#include "app/BackupApp.h"
+#include "app/WindowModule.h"
+
+wxIMPLEMENT_APP_NO_MAIN(BackupApp);
+
+extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv, int once)
+{
+    int onceStatus = -1;  // set by once mode in the window
+    wxApp::SetInstance(new BackupApp(once ? &onceStatus : nullptr));
+    const int status = wxEntry(argc, argv);
+    return onceStatus >= 0 ? onceStatus : status;
+}
