@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Benchmark: the real program in once mode (bench/once.sh) in its window and on the console
-# (--no-window), the engine alone (bench/engine_bench, with its default file workers and with
-# one), and cp -a / rsync -a on trees built from a fixed seed, side by side in one run, at
-# 50,000 and 200,000 files; then a no-change run over 1,000,000 files (built once and kept in
+# Benchmark: the real program in once mode in its window and on the console (--no-window), its
+# one task written first by bench/write_task.sh (untimed), the engine alone (bench/engine_bench,
+# with its default file workers and with one), and cp -a / rsync -a on trees built from a
+# fixed seed, side by side in one run, at 50,000 and 200,000 files; then a no-change run over 1,000,000 files (built once and kept in
 # a cache folder), and bench/cancel_bench's cancel latencies. Peak memory is the largest
 # maximum RSS of each tool's runs.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
@@ -29,7 +29,7 @@ area=$build/bench-area
 tree=$here/make_tree.py
 bench=$build/bench/engine_bench
 program=$build/brisvane
-once=("$here/once.sh" "$program" "$area/work")
+work=$area/work
 
 if [ "$quick" = 1 ]; then
     sizes=(5000)
@@ -87,8 +87,12 @@ run_tool() {
     local clear=()
     [ $# -gt 0 ] && clear=("$@")
     case $tool in
-    bw) measure "$label" "${once[@]}" "$from" "$to" "${clear[@]}" ;;
-    bn) measure "$label" "${once[@]}" "$from" "$to" "${clear[@]}" --no-window ;;
+    bw | bn) bash "$here/write_task.sh" "$work" "$from" "$to" "${clear[@]}" ;;
+    esac
+    # Once mode ends with status 0 when every task went well; measure fails on any other.
+    case $tool in
+    bw) measure "$label" env -C "$work" "$program" --once ;;
+    bn) measure "$label" env -C "$work" "$program" --once --no-window ;;
     eng) measure "$label" "$bench" "$from" "$to" "${clear[@]}" ;;
     eng1) measure "$label" "$bench" "$from" "$to" "${clear[@]}" --workers 1 ;;
     rsync) measure "$label" rsync -a --delete "$from/" "$to/" ;;
