@@ -2,8 +2,9 @@
 # Benchmark: the real program in once mode in its window and on the console (--no-window), its
 # one task written first by bench/write_task.sh (untimed), the engine alone (bench/engine_bench,
 # with its default file workers and with one), and cp -a / rsync -a on trees built from a
-# fixed seed, side by side in one run, at 50,000 and 200,000 files; then a no-change run over 1,000,000 files (built once and kept in
-# a cache folder), and bench/cancel_bench's cancel latencies. Peak memory is the largest
+# fixed seed, side by side in one run, at 50,000 and 200,000 files; then a no-change run over
+# 1,000,000 files (built once and kept in a cache folder), and bench/cancel_bench's cancel
+# latencies. Peak memory is the largest
 # maximum RSS of each tool's runs.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 #   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
