@@ -1,7 +1,8 @@
 #include "app/BackupApp.h"
 
 #include "app/CloseSignals.h"
-#include "app/OnceRunStart.h"
+#include "cli/WindowOnceStart.h"
+#include "runs/OnceRunStart.h"
 #include "app/RestoreSelection.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
@@ -28,7 +29,7 @@
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp(int* onceStatus) : m_onceStatus(onceStatus) {}
+BackupApp::BackupApp(int* onceStatus, WindowOnceStart* onceStart) : m_onceStatus(onceStatus), m_onceStart(onceStart) {}
 BackupApp::~BackupApp() = default;
 
 bool BackupApp::OnInit()
@@ -39,24 +40,22 @@ bool BackupApp::OnInit()
     const wxString login = wxGetUserId();
     const wxString instanceName = program::InstanceName(login);
 
-    m_checker = new wxSingleInstanceChecker;
-    if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
-        if (m_onceStatus) {
-            // A scheduled run learns that nothing was backed up; the running window stays as it is.
-            WriteLine(stderr, Tr(texts::AlreadyRunning));
-            *m_onceStatus = OnceAlreadyRunning;
-        } else {
+    if (m_onceStart) {
+        m_checker = m_onceStart->checker.release();  // checked before the window was loaded
+    } else {
+        m_checker = new wxSingleInstanceChecker;
+        if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
             ShowChannel::SendShow(login);
+            ReleaseOwnedObjects();
+            return false;  // no window, no tray icon, no settings file
         }
-        ReleaseOwnedObjects();
-        return false;  // no window, no tray icon, no settings file
     }
 
     m_parser = new wxCmdLineParser(argc, argv);
     m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
     m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
     m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
-    const bool onceMode = m_parser->Found("o");
+    const bool onceMode = m_onceStart != nullptr;
     // Once mode runs unattended and ends at once: the framework's reports go to stderr, where
     // a message box would stop the run until someone answers it.
     if (onceMode)
@@ -65,16 +64,21 @@ bool BackupApp::OnInit()
         delete wxLog::SetActiveTarget(new SessionLog);
     SetUiLanguage(DetectUiLanguage());
 
-    // Before any run starts: a signal must cancel it, not kill the process in the middle of
-    // a copy. The close it asks for is made from the event loop, once the window exists.
+    // A signal must cancel a run, not kill the process in the middle of a copy. The close it
+    // asks for is made from the event loop, once the window exists.
     InstallCloseSignals();
-    // Once mode reads the settings first and starts its run at once: the tray, the fonts and
-    // the window are made while it works.
-    const bool hadSettingsFile = wxFileExists(keys::FileName);
-    SettingsStore* settings = onceMode ? OpenSettings() : nullptr;
-    StartedRun earlyRun;
-    if (onceMode && hadSettingsFile)
-        earlyRun = StartOnceRun(&PostToApplication);
+    // Once mode read the settings and started its run before the window was loaded: the
+    // window's close handling takes over from the signals that would have cancelled it.
+    if (onceMode && m_onceStart->signals) {
+        m_onceStart->signals->HandOver();
+        m_onceStart->signals.reset();
+    }
+    // What the run reported so far goes to the application's queue, behind the window.
+    if (onceMode && m_onceStart->posts)
+        m_onceStart->posts->Open();
+    const bool hadSettingsFile = onceMode ? m_onceStart->hadSettingsFile : wxFileExists(keys::FileName);
+    SettingsStore* settings = onceMode ? m_onceStart->settings : nullptr;
+    StartedRun earlyRun = onceMode ? std::move(m_onceStart->run) : StartedRun();
 
     m_trayIcon = new DesktopTrayIcon;
     MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class MainFrame;
+struct WindowOnceStart;
 class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
@@ -16,8 +17,10 @@ class wxSingleInstanceChecker;
 class BackupApp : public wxApp {
 public:
     // `onceStatus`: where once mode leaves its exit status (cli/OnceStatus.h); null when the
-    // command line asks for no once mode.
-    explicit BackupApp(int* onceStatus = nullptr);
+    // command line asks for no once mode. `onceStart`: once mode's instance check, settings
+    // and run, made before the window's libraries were loaded (cli/WindowOnceStart.h); the
+    // application takes them over.
+    explicit BackupApp(int* onceStatus = nullptr, WindowOnceStart* onceStart = nullptr);
     ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
@@ -38,4 +41,5 @@ private:
     std::unique_ptr<ShowChannel> m_showChannel;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
     int* m_onceStatus = nullptr;
+    WindowOnceStart* m_onceStart = nullptr;
 };

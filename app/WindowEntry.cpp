@@ -4,10 +4,11 @@
 
 wxIMPLEMENT_APP_NO_MAIN(BackupApp);
 
-extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv, int once)
+extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv,
+                                                                        WindowOnceStart* onceStart)
 {
     int onceStatus = -1;  // set by once mode in the window
-    wxApp::SetInstance(new BackupApp(once ? &onceStatus : nullptr));
+    wxApp::SetInstance(new BackupApp(onceStart ? &onceStatus : nullptr, onceStart));
     const int status = wxEntry(argc, argv);
     return onceStatus >= 0 ? onceStatus : status;
 }

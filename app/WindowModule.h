@@ -1,12 +1,15 @@
 // The window and the tray live in a module of their own (brisvane-window.so), which the
-// program loads only when it shows a window: once mode on the console never loads GTK.
+// program loads only when it shows a window: once mode on the console never loads GTK. The
+// module uses the layers without a window from the program itself.
 #pragma once
 
-// The module's file name, and where an installed program finds it relative to its own folder
-// (a built one finds it beside itself).
+struct WindowOnceStart;
+
+// The module's file name; a built program finds it beside itself, an installed one in its
+// library folder.
 inline constexpr const char* WindowModuleName = "brisvane-window.so";
 
-// The module's entry: runs the windowed program and returns its exit status. `once`: the
-// command line asks for once mode.
+// The module's entry: runs the windowed program and returns its exit status. `onceStart`:
+// once mode's start, made before the module was loaded; null without once mode.
 inline constexpr const char* WindowEntryName = "BrisvaneWindowMain";
-using WindowEntry = int (*)(int argc, char** argv, int once);
+using WindowEntry = int (*)(int argc, char** argv, WindowOnceStart* onceStart);

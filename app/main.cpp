@@ -1,14 +1,18 @@
 // Once mode without a usable display, or with --no-window, runs on the console and never
-// loads GTK; everything else is the windowed program, loaded from its own module.
+// loads GTK; everything else is the windowed program, loaded from its own module. Once mode
+// with a window starts its run first and loads the window beside it.
 #include "app/WindowModule.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/ConsoleOnce.h"
 #include "cli/OnceArguments.h"
 #include "cli/OnceStatus.h"
+#include "cli/WindowOnceStart.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
 #include "text/Language.h"
 #include "text/Texts.h"
+
+#include <wx/config.h>
 
 #include <cstdio>
 
@@ -20,22 +24,29 @@
 
 namespace {
 
-// The window module: beside the program in a build, in its library folder once installed.
-WindowEntry LoadWindowEntry(std::string& error)
+// The window module's file: beside the program in a build, in its library folder once
+// installed; "" when neither is there (`error` says where it was looked for).
+std::string FindWindowModule(std::string& error)
 {
     const std::string folder = ProgramFolder();
     if (folder.empty()) {
         error = "/proc/self/exe";
-        return nullptr;
+        return std::string();
     }
     for (const char* below : {".", BRISVANE_WINDOW_MODULE_DIR}) {
         const std::string path = folder + "/" + below + "/" + WindowModuleName;
-        if (access(path.c_str(), F_OK) != 0)
-            continue;
-        return reinterpret_cast<WindowEntry>(LoadModuleSymbol(path, WindowEntryName, error));
+        if (access(path.c_str(), F_OK) == 0)
+            return path;
     }
     error = folder + "/" + BRISVANE_WINDOW_MODULE_DIR + "/" + WindowModuleName + ": not found";
-    return nullptr;
+    return std::string();
+}
+
+// A broken installation: once mode still runs the due backups, on the console.
+int WithoutWindow(const std::string& error, bool once, int argc, char** argv)
+{
+    WriteLine(stderr, WindowModuleMissingMessage(wxString::FromUTF8(error)));
+    return once ? RunOnceOnConsole(argc, argv) : OnceFailed;
 }
 
 }  // namespace
@@ -52,11 +63,24 @@ int main(int argc, char** argv)
         return OnceFailed;
     }
     std::string error;
-    const WindowEntry entry = LoadWindowEntry(error);
-    if (!entry) {
-        WriteLine(stderr, WindowModuleMissingMessage(wxString::FromUTF8(error)));
-        // The due backups still run, on the console.
-        return arguments.once ? RunOnceOnConsole(argc, argv) : OnceFailed;
+    const std::string module = FindWindowModule(error);
+    if (module.empty())
+        return WithoutWindow(error, arguments.once, argc, argv);
+
+    std::unique_ptr<WindowOnceStart> onceStart;
+    if (arguments.once) {
+        onceStart = std::make_unique<WindowOnceStart>(StartWindowOnce(&PostToApplication));
+        if (onceStart->anotherRunning) {
+            WriteLine(stderr, Tr(texts::AlreadyRunning));
+            return OnceAlreadyRunning;
+        }
     }
-    return entry(argc, argv, arguments.once ? 1 : 0);
+    const auto entry = reinterpret_cast<WindowEntry>(LoadModuleSymbol(module, WindowEntryName, error));
+    if (!entry) {
+        // The run started for the window is cancelled, and its instance lock and settings let go.
+        onceStart.reset();
+        delete wxConfigBase::Set(nullptr);
+        return WithoutWindow(error, arguments.once, argc, argv);
+    }
+    return entry(argc, argv, onceStart.get());
 }

@@ -37,9 +37,11 @@ CancelOnSignals::CancelOnSignals(engine::CancelToken& cancel)
 
 CancelOnSignals::~CancelOnSignals()
 {
+    g_cancel.store(nullptr);
+    if (m_handedOver)
+        return;
     for (int i = 0; i < 3; ++i)
         sigaction(Signals[i], &m_previous[i], nullptr);
-    g_cancel.store(nullptr);
 }
 
 int CancelOnSignals::Received()

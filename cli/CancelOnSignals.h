@@ -15,7 +15,10 @@ public:
 
     // The signal that cancelled the run, or 0.
     static int Received();
+    // Other handlers of the same signals have been installed since: the end leaves them be.
+    void HandOver() { m_handedOver = true; }
 
 private:
     struct sigaction m_previous[3];
+    bool m_handedOver = false;
 };

@@ -47,6 +47,8 @@ public:
     bool EventsHeld() const { return m_holding; }
     // From the front end's thread; the run stops at its next check.
     void Cancel() { m_cancel.Request(); }
+    // The run's cancel token, for a signal handler (which may only request a cancel).
+    engine::CancelToken& Cancellation() { return m_cancel; }
     bool InProgress() const { return m_inProgress; }
     // The job of the run in progress (or of the last one).
     const engine::RunJob& Job() const { return m_job; }

@@ -46,27 +46,42 @@ TEST_F(ProgramStartTest, WithoutADisplayTheWindowedStartSaysWhyAndEnds)
     EXPECT_FALSE(PathExists(Folder("out")));
 }
 
-TEST_F(ProgramStartTest, AProgramWithoutItsWindowModuleRunsOnceModeOnTheConsole)
+TEST_F(ProgramStartTest, AProgramWithoutAUsableWindowModuleRunsOnceModeOnTheConsole)
 {
-    // The program file alone, as a broken installation would leave it.
-    ScratchDir lone;
-    const std::string copy = (lone / "brisvane").utf8_string();
-    ASSERT_TRUE(wxCopyFile(BRISVANE_BINARY, copy));
-    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        const char* module;  // the module file beside the program, or null for none
+    };
+    // A damaged module is found, so once mode has started its run before loading it fails.
+    const Case cases[] = {{"missing", nullptr}, {"damaged", "not a shared object"}};
     const std::string missing = WindowModuleMissingMessage("").utf8_string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The program file alone, as a broken installation would leave it.
+        ScratchDir lone;
+        const std::string copy = (lone / "brisvane").utf8_string();
+        ASSERT_TRUE(wxCopyFile(BRISVANE_BINARY, copy));
+        ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+        if (c.module)
+            WriteFile(lone / "brisvane-window.so", c.module);
+        wxFileName::Rmdir(Folder("out"), wxPATH_RMDIR_RECURSIVE);
 
-    WriteOneTask();
-    ProgramRun once(work.Path(), {"--once"}, {}, copy);
-    ASSERT_TRUE(once.WaitForExit());
-    EXPECT_EQ(once.ExitStatus(), 0) << once.Stderr();
-    EXPECT_TRUE(Contains(once.Stderr(), missing)) << once.Stderr();
-    EXPECT_EQ(ReadFile(Folder("out/a.txt")), "a");
-    EXPECT_TRUE(Contains(once.Stdout(), "1 copied")) << once.Stdout();
+        WriteOneTask();
+        ProgramRun once(work.Path(), {"--once"}, {}, copy);
+        ASSERT_TRUE(once.WaitForExit());
+        EXPECT_EQ(once.ExitStatus(), 0) << once.Stderr();
+        EXPECT_TRUE(Contains(once.Stderr(), missing)) << once.Stderr();
+        EXPECT_EQ(ReadFile(Folder("out/a.txt")), "a");
+        // The console's summary of the task (the cancelled early run may have copied the file).
+        const std::string summary = (Folder("src") + "->" + Folder("out") + ": ").utf8_string();
+        EXPECT_TRUE(Contains(once.Stdout(), summary)) << once.Stdout();
+        EXPECT_TRUE(Contains(once.Stdout(), "0 errors.")) << once.Stdout();
 
-    ProgramRun windowed(work.Path(), {}, {}, copy);
-    ASSERT_TRUE(windowed.WaitForExit());
-    EXPECT_EQ(windowed.ExitStatus(), 1);
-    EXPECT_TRUE(Contains(windowed.Stderr(), missing)) << windowed.Stderr();
+        ProgramRun windowed(work.Path(), {}, {}, copy);
+        ASSERT_TRUE(windowed.WaitForExit());
+        EXPECT_EQ(windowed.ExitStatus(), 1);
+        EXPECT_TRUE(Contains(windowed.Stderr(), missing)) << windowed.Stderr();
+    }
 }
 
 }  // namespace

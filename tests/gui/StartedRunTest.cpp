@@ -5,7 +5,7 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
-#include "app/OnceRunStart.h"
+#include "runs/OnceRunStart.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
 

@@ -1,6 +1,6 @@
 // Once mode starts the run of its due tasks as soon as the settings are read, beside the
-// toolkit's own start-up (fonts, the tray, mapping the window) rather than after it. The
-// window takes the run over once it is made and shows it once it is on the screen.
+// toolkit's own start-up (loading it, fonts, the tray, mapping the window) rather than after
+// it. The window takes the run over once it is made and shows it once it is on the screen.
 #pragma once
 
 #include "runs/JobBuilder.h"
@@ -14,8 +14,9 @@ struct StartedRun {
 };
 
 // Plans the due tasks from the settings store and starts them on a worker whose events are
-// held until the window releases them; `post` takes them to the GUI thread.
-StartedRun StartOnceRun(RunWorker::Post post);
+// held until the window releases them; `post` takes them to the GUI thread. `beforeStart`
+// sees the worker just before its run starts (to let signals cancel it).
+StartedRun StartOnceRun(RunWorker::Post post, const std::function<void(RunWorker&)>& beforeStart = {});
 
 // Runs a call on the GUI thread through the application's event queue.
 void PostToApplication(std::function<void()> call);

@@ -1,8 +1,8 @@
-#include "app/OnceRunStart.h"
+#include "runs/OnceRunStart.h"
 
 #include <wx/app.h>
 
-StartedRun StartOnceRun(RunWorker::Post post)
+StartedRun StartOnceRun(RunWorker::Post post, const std::function<void(RunWorker&)>& beforeStart)
 {
     StartedRun run;
     run.plan = PlanOnceRun();
@@ -10,6 +10,8 @@ StartedRun StartOnceRun(RunWorker::Post post)
         return run;
     run.worker = std::make_unique<RunWorker>(std::move(post));
     run.worker->HoldEvents();
+    if (beforeStart)
+        beforeStart(*run.worker);
     run.worker->Start(run.plan.job, RunWorker::Events());
     return run;
 }
