@@ -34,6 +34,8 @@ public:
         ++reports;
         if (p.phase != engine::Phase::Listing && listSeconds < 0)
             listSeconds = SecondsSince(start);
+        if (p.phase == engine::Phase::PreparingClear && clearStart < 0)
+            clearStart = SecondsSince(start);
     }
     void OnError(const engine::EngineError& e) override
     {
@@ -44,6 +46,7 @@ public:
 
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     double listSeconds = -1;
+    double clearStart = -1;  // when the clearing began
     long reports = 0;
     engine::TaskResult result;
 };
@@ -86,7 +89,8 @@ int main(int argc, char** argv)
     const double total = SecondsSince(observer.start);
     const double listSeconds = observer.listSeconds < 0 ? total : observer.listSeconds;
     const RunCounters& c = observer.result.counters;
-    std::printf("list_s=%.3f mirror_s=%.3f progress_reports=%ld summary=%d copied, %d deleted, %d errors.\n",
-                listSeconds, total - listSeconds, observer.reports, c.copied, c.deleted, c.errors);
+    const double clearSeconds = observer.clearStart < 0 ? 0 : total - observer.clearStart;
+    std::printf("list_s=%.3f mirror_s=%.3f clear_s=%.3f progress_reports=%ld summary=%d copied, %d deleted, %d errors.\n",
+                listSeconds, total - listSeconds, clearSeconds, observer.reports, c.copied, c.deleted, c.errors);
     return observer.result.listedNothing ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/TemporaryFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -23,30 +24,33 @@ bool IsProgramFile(int fd, const std::string& relative, const FolderEntry& e)
     return true;
 }
 
-// The entries of the folder at `relative`, each with its kind as the entry itself is (links
-// not followed); false when the folder cannot be opened. The guarded folder and the
-// program's own files are left out.
-bool ReadEntries(FolderTree& backup, const std::string& relative, std::vector<FolderEntry>& entries)
+// The entries of the open folder `fd` at `relative`, each with its kind as the entry itself
+// is (links not followed); `fresh`: nothing has read entries through `fd` yet. The program's
+// own files are left out. Folders are not looked at here: opening one checks the guard.
+void ReadEntries(int fd, bool fresh, const std::string& relative, std::vector<FolderEntry>& entries)
 {
-    const int fd = backup.Folder(relative, false);
-    if (fd < 0)
-        return false;
     int error = 0;
-    ReadFolderEntries(fd, entries, error);
+    ReadFolderEntries(fd, entries, error, fresh);
     auto drop = [&](FolderEntry& e) {
         if (IsProgramFile(fd, relative, e))
             return true;
-        if (e.kindKnown && e.kind != EntryKind::Folder)
+        if (e.kindKnown)
             return false;
         FileStatus status;
         if (!ReadStatusAt(fd, e.name.c_str(), false, status, error))
             return true;  // gone since it was read
         e.kind = status.kind;
         e.kindKnown = true;
-        return e.kind == EntryKind::Folder && backup.IsGuarded(status.id);
+        return false;
     };
     entries.erase(std::remove_if(entries.begin(), entries.end(), drop), entries.end());
-    return true;
+}
+
+// A subfolder that could not be opened still counts as a folder of the backup (it may be
+// unreadable), unless it is the guarded folder or went away since its parent was read.
+bool ListedThoughNotOpened(const FolderTree& backup, int error)
+{
+    return !backup.RefusedGuarded() && error != ENOENT && error != ENOTDIR;
 }
 
 // What one walk visits and collects.
@@ -57,14 +61,12 @@ struct WalkTargets {
     std::size_t files = 0;
 };
 
-// Walks the folder at `relative` (at `folderIndex` in the folder list) depth first in
-// byte-wise path order; returns the number of folders found below it, or -1 when it cannot
-// be opened.
-int Walk(FolderTree& backup, std::string& relative, long folderIndex, WalkTargets& targets)
+// Walks the open folder `fd` at `relative` (at `folderIndex` in the folder list) depth first
+// in byte-wise path order; returns the number of folders found below it.
+int Walk(FolderTree& backup, int fd, bool fresh, std::string& relative, long folderIndex, WalkTargets& targets)
 {
     std::vector<FolderEntry> entries;
-    if (!ReadEntries(backup, relative, entries))
-        return -1;
+    ReadEntries(fd, fresh, relative, entries);
     SortForWalk(entries);
     int found = 0;
     for (const FolderEntry& entry : entries) {
@@ -78,18 +80,32 @@ int Walk(FolderTree& backup, std::string& relative, long folderIndex, WalkTarget
         }
         const size_t mark = relative.size();
         relative.append("/").append(entry.name);
-        long index = -1;
-        if (targets.folders) {
-            index = long(targets.folders->size());
-            targets.folders->push_back(relative);
+        // Opened before it is listed: the guarded folder stays out of the list, too.
+        bool opened = false;
+        const int childFd = backup.Folder(relative, false, &opened);
+        if (childFd >= 0 || ListedThoughNotOpened(backup, errno)) {
+            long index = -1;
+            if (targets.folders) {
+                index = long(targets.folders->size());
+                targets.folders->push_back(relative);
+            }
+            ++found;
+            if (childFd >= 0)
+                found += Walk(backup, childFd, opened, relative, index, targets);
         }
-        ++found;
-        const int below = Walk(backup, relative, index, targets);
-        if (below > 0)
-            found += below;
         relative.resize(mark);
     }
     return found;
+}
+
+// Walks the folder at `relative`; -1 when it cannot be opened.
+int WalkFrom(FolderTree& backup, std::string& relative, WalkTargets& targets)
+{
+    bool opened = false;
+    const int fd = backup.Folder(relative, false, &opened);
+    if (fd < 0)
+        return -1;
+    return Walk(backup, fd, opened, relative, -1, targets);
 }
 
 }  // namespace
@@ -99,7 +115,7 @@ std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, 
 {
     WalkTargets targets{&visit, folders, cancel};
     std::string relative;
-    Walk(backup, relative, -1, targets);
+    WalkFrom(backup, relative, targets);
     return targets.files;
 }
 
@@ -107,5 +123,5 @@ int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std
 {
     WalkTargets targets{nullptr, &folders, nullptr};
     std::string relative = relativeFolder;
-    return Walk(backup, relative, -1, targets);
+    return WalkFrom(backup, relative, targets);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FolderTree.h"
 #include "engine/BackupWalk.h"
+#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathList.h"
@@ -117,16 +118,57 @@ bool IsVisible(std::string_view name)
     return !name.empty() && name[0] != '.';
 }
 
+// Tells which backup files may be orphans as the walk meets them, in byte order: the listing
+// and its uncopied files are followed by cursors that only move forward, and the copy phase's
+// exclusion answers are taken where it has them. No path is built for a file that is present,
+// included and not below an unlisted part.
+class CandidateTest {
+public:
+    CandidateTest(const SourceListing& listing, const std::string& sourcePrefix, const ExclusionMasks& masks,
+                  const ExclusionAnswers& answers, ExclusionTest& exclusion)
+        : m_listing(listing), m_sourcePrefix(sourcePrefix), m_checkMasks(!masks.Empty()), m_answers(answers),
+          m_exclusion(exclusion), m_files(listing.Files()), m_uncopied(listing.Uncopied())
+    {
+    }
+
+    bool IsCandidate(std::string_view folder, std::string_view name)
+    {
+        if (!m_listing.Unlisted().empty() && m_listing.IsBelowUnlisted(Relative(folder, name)))
+            return true;
+        if (m_files.Contains(folder, name)) {
+            const ExclusionAnswers::Answer answer = m_answers.At(m_files.Position());
+            if (answer != ExclusionAnswers::Answer::Unknown)
+                return answer == ExclusionAnswers::Answer::Excluded;
+        } else if (!m_uncopied.Contains(folder, name)) {
+            return true;
+        }
+        return m_checkMasks && m_exclusion.Excludes(m_full.assign(m_sourcePrefix).append(Relative(folder, name)));
+    }
+
+private:
+    const std::string& Relative(std::string_view folder, std::string_view name)
+    {
+        return m_relative.assign(folder).append("/").append(name);
+    }
+
+    const SourceListing& m_listing;
+    const std::string& m_sourcePrefix;
+    const bool m_checkMasks;
+    const ExclusionAnswers& m_answers;
+    ExclusionTest& m_exclusion;
+    PathList::Seeker m_files;
+    PathList::Seeker m_uncopied;
+    std::string m_relative;
+    std::string m_full;
+};
+
 // Walks the backup folder once, keeping the candidates and marking the folders that hold a
 // visible file which is not one.
-void FindCandidates(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
-                    const std::string& sourcePrefix, ExclusionTest& exclusion, FolderState& state,
+void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest& test, FolderState& state,
                     FileCandidates& found)
 {
-    std::string relative;
     const BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
-        relative.assign(folder).append("/").append(name);
-        if (listing.IsBelowUnlisted(relative) || IsOrphan(listing, sourcePrefix, relative, exclusion)) {
+        if (test.IsCandidate(folder, name)) {
             found.files.Add(folder, name);
             found.positions.push_back(found.count);
         } else if (folderIndex >= 0 && IsVisible(name)) {
@@ -142,12 +184,13 @@ void FindCandidates(engine::TaskScope& scope, FolderTree& backup, const SourceLi
 
 // The file step: every backup file counts in its progress, the candidates are judged.
 bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
-                const std::string& sourcePrefix, const ExclusionMasks& masks, RunCounters& counters,
-                const ClearingClock& clock, FolderState& state)
+                const std::string& sourcePrefix, const ExclusionMasks& masks, const ExclusionAnswers& answers,
+                RunCounters& counters, const ClearingClock& clock, FolderState& state)
 {
     ExclusionTest exclusion(masks);
     FileCandidates candidates;
-    FindCandidates(scope, backup, listing, sourcePrefix, exclusion, state, candidates);
+    CandidateTest test(listing, sourcePrefix, masks, answers, exclusion);
+    FindCandidates(scope, backup, test, state, candidates);
     if (scope.Cancelled())
         return true;  // the walk may have stopped early: nothing is judged on half a listing
     state.SortFolders();
@@ -223,8 +266,8 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
 }
 
 bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
-                       const SourceListing& listing, const ExclusionMasks& masks, RunCounters& counters,
-                       const ClearingClock& clock)
+                       const SourceListing& listing, const ExclusionMasks& masks,
+                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock)
 {
     engine::Progress preparing;
     preparing.phase = engine::Phase::PreparingClear;
@@ -232,7 +275,7 @@ bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, 
     FolderTree backup(backupPath, listing.RootId());
     const std::string sourcePrefix = FolderPrefix(sourcePath);
     FolderState state;
-    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, counters, clock, state))
+    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, answers, counters, clock, state))
         return true;
     return ClearSubfolders(scope, backup, listing, sourcePrefix, counters, state);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class ExclusionAnswers;
 class ExclusionMasks;
 class FolderTree;
 class SourceListing;
@@ -27,13 +28,14 @@ struct ClearingClock {
 // Clears the backup folder at `backupPath` against `listing` (the source folder at
 // `sourcePath` as the copy phase left it; both paths as bytes). A file is an orphan when its
 // source file is not present or matches `masks` (empty when the task's exclusion is off);
-// it is deleted once `clock` says so. Nothing below a source folder that could not be
+// it is deleted once `clock` says so. `answers` are the copy phase's outcomes of the same
+// masks for the listing's entries (entries without one are tested here). Nothing below a source folder that could not be
 // listed, nothing inside the source folder itself, and neither the orphan record nor a
 // temporary file is touched (leftover temporary files of a killed run are removed). Returns
 // true when the run was cancelled.
 bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
-                       const SourceListing& listing, const ExclusionMasks& masks, RunCounters& counters,
-                       const ClearingClock& clock);
+                       const SourceListing& listing, const ExclusionMasks& masks,
+                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock);
 
 // Deletes the file (or link) at `relative` below the backup folder, adding the owner's write
 // permission to it first.

@@ -1,6 +1,7 @@
 #include "engine/CopyPhase.h"
 
 #include "engine/CopyWorker.h"
+#include "engine/ExclusionAnswers.h"
 #include "engine/OrderedWork.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
@@ -18,7 +19,8 @@ constexpr size_t ResultWindow = 1024;
 }  // namespace
 
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
-                  size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters)
+                  size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters,
+                  ExclusionAnswers& answers)
 {
     CopyTask task{scope, listing.Root(), backupPath, listing.RootId(), options, masks, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;
@@ -69,6 +71,7 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
         case FileFate::Left: break;
         }
         ++kept;
+        answers.Add(result.exclusion);
         for (const engine::EngineError& error : result.errors)
             scope.Forward(error);
     }

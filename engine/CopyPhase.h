@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+class ExclusionAnswers;
 class ExclusionMasks;
 class SourceListing;
 struct RunCounters;
@@ -22,8 +23,9 @@ struct CopyOptions {
 // Runs the phase over `listing`, which loses the entries of files that turn out gone, and
 // moves those that are empty or not regular to its uncopied files. `listedCount` is the
 // number the phase's title shows. Files are worked on by `options.workers` threads; the
-// listing, the counters, the reports and their order come out as with one. Returns true when
-// the run was cancelled.
+// listing, the counters, the reports and their order come out as with one. `answers` receives
+// the outcome of the exclusion test of each entry the listing keeps. Returns true when the run
+// was cancelled.
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   std::size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks,
-                  RunCounters& counters);
+                  RunCounters& counters, ExclusionAnswers& answers);

@@ -56,16 +56,17 @@ CopyWorker::CopyWorker(CopyTask& task)
 void CopyWorker::Process(const PathList::Entry& file, FileResult& result)
 {
     result.errors.clear();
+    result.exclusion = ExclusionAnswers::Answer::Unknown;
     if (m_scope.Cancelled()) {
         result.fate = FileFate::NotReached;
         return;
     }
     m_errors = &result.errors;
-    result.fate = Examine(file);
+    result.fate = Examine(file, result.exclusion);
     m_errors = nullptr;
 }
 
-FileFate CopyWorker::Examine(const PathList::Entry& file)
+FileFate CopyWorker::Examine(const PathList::Entry& file, ExclusionAnswers::Answer& exclusion)
 {
     m_name.assign(file.name);
     FileStatus status;
@@ -79,8 +80,12 @@ FileFate CopyWorker::Examine(const PathList::Entry& file)
     if (IsProgramFile(file))
         return FileFate::Left;
     m_source.assign(m_task.sourceRoot).append(file.folder).append("/").append(file.name);
-    if (m_task.options.exclude && m_exclusion.Excludes(m_source))
-        return FileFate::Left;
+    if (m_task.options.exclude) {
+        const bool excluded = m_exclusion.Excludes(m_source);
+        exclusion = excluded ? ExclusionAnswers::Answer::Excluded : ExclusionAnswers::Answer::Included;
+        if (excluded)
+            return FileFate::Left;
+    }
     return CopyWhenChanged(status, sourceDirFd, file);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/BackupCopy.h"
 #include "engine/CopyPhase.h"
 #include "engine/Engine.h"
+#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
 #include "engine/FolderTree.h"
 #include "engine/PathList.h"
@@ -30,6 +31,7 @@ enum class FileFate : unsigned char {
 
 struct FileResult {
     FileFate fate = FileFate::NotReached;
+    ExclusionAnswers::Answer exclusion = ExclusionAnswers::Answer::Unknown;
     std::vector<engine::EngineError> errors;  // reported while the file was worked on, in order
 };
 
@@ -55,7 +57,7 @@ public:
 
 private:
     void OnError(const engine::EngineError& error) override { m_errors->push_back(error); }
-    FileFate Examine(const PathList::Entry& file);
+    FileFate Examine(const PathList::Entry& file, ExclusionAnswers::Answer& exclusion);
     FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file);
 
     CopyTask& m_task;

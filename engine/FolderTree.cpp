@@ -37,8 +37,11 @@ void FolderTree::PopTo(size_t levels)
     m_openPath.resize(m_levels.empty() ? 0 : m_levels.back().end);
 }
 
-int FolderTree::Folder(std::string_view relative, bool create)
+int FolderTree::Folder(std::string_view relative, bool create, bool* opened)
 {
+    m_refusedGuarded = false;
+    if (opened)
+        *opened = false;
     if (m_levels.empty()) {
         errno = ENOENT;
         return -1;
@@ -66,6 +69,8 @@ int FolderTree::Folder(std::string_view relative, bool create)
             return -1;
         m_openPath.append("/").append(name);
         m_levels.push_back({end, fd});
+        if (opened)
+            *opened = true;
     }
     return m_levels.back().fd;
 }
@@ -87,7 +92,9 @@ int FolderTree::OpenChild(int parentFd, const std::string& name, bool create)
     if (!m_hasGuard)
         return fd;
     FileStatus status;
-    if (!ReadStatusOf(fd, status) || IsGuarded(status.id)) {
+    const bool read = ReadStatusOf(fd, status);
+    if (!read || IsGuarded(status.id)) {
+        m_refusedGuarded = read;
         CloseFd(fd);
         errno = EACCES;
         return -1;

@@ -29,8 +29,12 @@ public:
     // Descriptor of the folder at `relative` ("" for the root, else "/a/b"), owned by the tree
     // and valid until the next call. With `create`, missing folders are made (0777 less the
     // umask). -1 with errno set when a part is missing, is not a folder (or is a refused
-    // link) or is the guarded folder.
-    int Folder(std::string_view relative, bool create);
+    // link) or is the guarded folder. With `opened`, tells whether this call opened the
+    // folder asked for (nothing has read its entries through the descriptor yet).
+    int Folder(std::string_view relative, bool create, bool* opened = nullptr);
+    // The last call of Folder failed because the folder asked for, or one above it, is the
+    // guarded folder.
+    bool RefusedGuarded() const { return m_refusedGuarded; }
 
 private:
     struct Level {
@@ -45,6 +49,7 @@ private:
     bool m_followLinks;
     bool m_hasGuard = false;
     FileId m_guard;
+    bool m_refusedGuarded = false;
     std::string m_openPath;  // relative path of the deepest open folder
     std::vector<Level> m_levels;  // the backup folder first; empty when it could not be opened
 };

@@ -4,6 +4,7 @@
 #include "engine/BackupPlacement.h"
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
+#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionMasks.h"
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
@@ -76,7 +77,8 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
     options.workers = fileWorkers;
 
     RunCounters& counters = result.counters;
-    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters);
+    ExclusionAnswers answers;  // found by the copy phase with `masks`, only when exclusion is on
+    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters, answers);
     if (!cancelled && task.clear) {
         if (holdsMore) {
             result.clearingRefused = true;
@@ -84,7 +86,7 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
             // With exclusion off, nothing counts as excluded: what was copied stays.
             const ExclusionMasks none;
             cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, task.exclude ? masks : none,
-                                          counters, clock);
+                                          answers, counters, clock);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
             ++counters.errors;

@@ -30,7 +30,39 @@ bool IsAtOrAbove(std::string_view folder, std::string_view inner)
            (inner.size() == folder.size() || inner[folder.size()] == '/');
 }
 
+// Compares the texts a[0] + a[1] + a[2] and b[0] + b[1] + b[2] byte-wise.
+int ComparePieces(const std::string_view (&a)[3], const std::string_view (&b)[3])
+{
+    size_t ia = 0, ib = 0;
+    std::string_view pa = a[0], pb = b[0];
+    for (;;) {
+        while (pa.empty() && ia < 2)
+            pa = a[++ia];
+        while (pb.empty() && ib < 2)
+            pb = b[++ib];
+        if (pa.empty() || pb.empty())
+            return pa.empty() ? (pb.empty() ? 0 : -1) : 1;
+        const size_t n = std::min(pa.size(), pb.size());
+        const int c = std::memcmp(pa.data(), pb.data(), n);
+        if (c != 0)
+            return c;
+        pa.remove_prefix(n);
+        pb.remove_prefix(n);
+    }
+}
+
 }  // namespace
+
+int ComparePath(std::string_view folder, std::string_view name, std::string_view otherFolder,
+                std::string_view otherName)
+{
+    // Files of one folder: the names decide.
+    if (folder.size() == otherFolder.size() && CompareStart(folder.data(), otherFolder.data(), folder.size()) == 0)
+        return CompareBytes(name, otherName);
+    const std::string_view a[3] = {folder, "/", name};
+    const std::string_view b[3] = {otherFolder, "/", otherName};
+    return ComparePieces(a, b);
+}
 
 int ComparePath(std::string_view folder, std::string_view name, std::string_view path)
 {
@@ -166,6 +198,68 @@ bool PathList::Contains(std::string_view path) const
             return false;
         Advance(c, e.name.size());
     }
+}
+
+bool PathList::Contains(std::string_view folder, std::string_view name) const
+{
+    const Cursor c = LowerBound(folder, name);
+    if (c.entry >= m_size)
+        return false;
+    const Entry e = EntryOf(c);
+    return ComparePath(e.folder, e.name, folder, name) == 0;
+}
+
+PathList::Cursor PathList::LowerBound(std::string_view folder, std::string_view name) const
+{
+    // The blocks before `low` begin with an entry not past the path.
+    size_t low = 0, high = m_blocks.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        const Entry e = EntryOf(Cursor{mid * BlockSize, m_blocks[mid].name, m_blocks[mid].run});
+        if (ComparePath(e.folder, e.name, folder, name) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low == 0)
+        return Cursor{0, m_size > 0 ? m_blocks[0].name : TextChunks::NoOffset, 0};
+    Cursor c{(low - 1) * BlockSize, m_blocks[low - 1].name, m_blocks[low - 1].run};
+    for (;;) {
+        const Entry e = EntryOf(c);
+        if (ComparePath(e.folder, e.name, folder, name) >= 0)
+            return c;
+        Advance(c, e.name.size());
+        if (c.entry >= m_size)
+            return c;
+    }
+}
+
+PathList::Seeker::Seeker(const PathList& list)
+    : m_list(list), m_at{0, list.m_size > 0 ? list.m_blocks[0].name : TextChunks::NoOffset, 0}, m_previous(m_at)
+{
+}
+
+bool PathList::Seeker::Contains(std::string_view folder, std::string_view name)
+{
+    // Every entry before m_at is before the path last asked. A path not after the entry
+    // before m_at comes out of order: look it up afresh.
+    if (m_at.entry > 0) {
+        const Entry before = m_list.EntryOf(m_previous);
+        if (ComparePath(before.folder, before.name, folder, name) >= 0) {
+            m_at = m_list.LowerBound(folder, name);
+            if (m_at.entry > 0)
+                m_previous = m_list.CursorAt(m_at.entry - 1);
+        }
+    }
+    while (m_at.entry < m_list.m_size) {
+        const Entry e = m_list.EntryOf(m_at);
+        const int order = ComparePath(e.folder, e.name, folder, name);
+        if (order >= 0)
+            return order == 0;
+        m_previous = m_at;
+        m_list.Advance(m_at, e.name.size());
+    }
+    return false;
 }
 
 bool PathList::IsSorted() const

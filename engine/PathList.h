@@ -37,6 +37,8 @@ public:
 
     // Exact, case-sensitive look-up.
     bool Contains(std::string_view path) const;
+    // The same for folder + "/" + name.
+    bool Contains(std::string_view folder, std::string_view name) const;
     bool IsSorted() const;
 
     // Keeps the entries whose `keep` is true (one per entry), in their order, in place.
@@ -60,7 +62,13 @@ private:
         std::size_t run;
     };
 
+public:
+    class Seeker;
+
+private:
     Cursor CursorAt(std::size_t i) const;
+    // The first entry not before folder + "/" + name (entry == Size() when there is none).
+    Cursor LowerBound(std::string_view folder, std::string_view name) const;
     void Advance(Cursor& c, std::size_t nameLength) const;
     Entry EntryOf(const Cursor& c) const;
     // The folder's offset in m_folders, storing it when it is not one of the open ones.
@@ -80,5 +88,26 @@ private:
     std::vector<OpenFolder> m_open;
 };
 
+// Exact look-ups of paths asked in ascending byte order, as a walk of a tree in the list's
+// order asks them: the position only moves forward, so a whole walk costs one pass over the
+// list and no path is built. A path asked out of order is still answered right, by a search.
+// The list must not change while a seeker reads it.
+class PathList::Seeker {
+public:
+    explicit Seeker(const PathList& list);
+
+    bool Contains(std::string_view folder, std::string_view name);
+    // The position of the entry last found by Contains.
+    std::size_t Position() const { return m_at.entry; }
+
+private:
+    const PathList& m_list;
+    Cursor m_at;         // the first entry not before the path last asked
+    Cursor m_previous;   // the entry before m_at, when m_at.entry > 0
+};
+
 // Compares folder + "/" + name with `path` byte-wise, as strcmp would: < 0, 0 or > 0.
 int ComparePath(std::string_view folder, std::string_view name, std::string_view path);
+// Compares folder + "/" + name with otherFolder + "/" + otherName the same way.
+int ComparePath(std::string_view folder, std::string_view name, std::string_view otherFolder,
+                std::string_view otherName);

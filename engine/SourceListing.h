@@ -38,11 +38,13 @@ public:
 
     // The copy phase reads the entries and drops some in one pass (see PathList::Retain).
     PathList& Files() { return m_files; }
+    const PathList& Files() const { return m_files; }
 
     // Files the copy phase found present but does not copy (empty, or not regular files): they
     // leave the list above but still exist, so their backup copies are never cleared. Added in
     // byte-wise order.
     void AddUncopied(const PathList::Entry& file) { m_uncopied.Add(file.folder, file.name); }
+    const PathList& Uncopied() const { return m_uncopied; }
     // Listed and copied, or present and not copied.
     bool Present(std::string_view relative) const { return Contains(relative) || m_uncopied.Contains(relative); }
 

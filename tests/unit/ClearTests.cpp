@@ -3,6 +3,7 @@
 #include "EngineTestKit.h"
 
 #include "engine/ClearBackupFolder.h"
+#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionMasks.h"
 #include "engine/MirrorTask.h"
 #include "engine/OrphanRecord.h"
@@ -59,7 +60,7 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     clock.cutoff = cutoff;
 
     EXPECT_FALSE(ClearBackupFolder(scope, PathToBytes(Src()), PathToBytes(Dest()), listing,
-                                   ExclusionMasks(defaults::ExcludeText), counters, clock));
+                                   ExclusionMasks(defaults::ExcludeText), ExclusionAnswers(), counters, clock));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));

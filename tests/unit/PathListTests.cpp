@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +161,91 @@ TEST(PathListTest, RetainKeepsTheRestInOrder)
         for (size_t i = 0; i < dropped.size(); i += 7)
             EXPECT_FALSE(list.Contains(dropped[i])) << dropped[i];
         EXPECT_EQ(kept.empty(), list.Empty());
+    }
+}
+
+// Splits "/a/b" into its folder "/a" and name "b".
+std::pair<std::string, std::string> Split(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The paths a walk of a backup folder may ask about: every listed path and its neighbours
+// that can be files, in byte order.
+std::vector<std::string> AskedAbout(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> asked = paths;
+    for (const std::string& p : paths) {
+        for (const std::string& near : NeighboursOf(p)) {
+            if (near.size() > 1 && near[0] == '/' && near.back() != '/')
+                asked.push_back(near);
+        }
+    }
+    asked.push_back("/\xFF\xFF/z");
+    asked = Sorted(asked);
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    return asked;
+}
+
+// Asks `seeker` about `asked` in the given order and compares each answer, and the position
+// of each path found, with the sorted `paths`.
+void ExpectSeekerAnswers(PathList::Seeker& seeker, const std::vector<std::string>& paths,
+                         const std::vector<std::string>& asked)
+{
+    for (const std::string& a : asked) {
+        const auto [folder, name] = Split(a);
+        const auto at = std::lower_bound(paths.begin(), paths.end(), a);
+        const bool listed = at != paths.end() && *at == a;
+        ASSERT_EQ(listed, seeker.Contains(folder, name)) << a;
+        if (listed)
+            ASSERT_EQ(size_t(at - paths.begin()), seeker.Position()) << a;
+    }
+}
+
+// The seeker follows a walk in byte order through runs split by subfolders, names next to
+// "/" in byte order and bytes from 0x80; asked out of order it still answers right.
+TEST(PathListTest, SeekerAnswersAsTheListDoesInAnyOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"nothing listed", {}},
+        {"a folder's files split by a subfolder's contents",
+         {"/a/a.txt", "/a/b/1", "/a/b/c/2", "/a/b/z", "/a/c.txt", "/a/d/e", "/a/z.txt", "/b"}},
+        {"names around '/'", {"/a!", "/a!/b", "/a.b", "/a/b", "/a/b.c", "/a/b/c", "/a0", "/a0/b", "/ab"}},
+        {"bytes from 0x80", {"/\x7F", "/\xC3\xA9", "/\xC3\xA9/\xC3\xA9", "/\xC3\xA9\xC3\xA9", "/\xFF", "/\xFF/\xFF"}},
+        {"several blocks over many runs", ManyPaths()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> paths = Sorted(c.paths);
+        PathList list;
+        Fill(list, paths);
+        std::vector<std::string> asked = AskedAbout(paths);
+        if (asked.size() > 5000) {
+            std::vector<std::string> some;  // every listed path, and a share of the others
+            for (size_t i = 0; i < asked.size(); ++i) {
+                if (i % 5 == 0 || std::binary_search(paths.begin(), paths.end(), asked[i]))
+                    some.push_back(asked[i]);
+            }
+            asked.swap(some);
+        }
+        PathList::Seeker forward(list);
+        ExpectSeekerAnswers(forward, paths, asked);
+        std::reverse(asked.begin(), asked.end());
+        PathList::Seeker backward(list);
+        ExpectSeekerAnswers(backward, paths, asked);
+        // A walk that skips ahead, then comes back to the start.
+        PathList::Seeker jumping(list);
+        std::vector<std::string> jumps = {asked.front(), asked.back(), asked[asked.size() / 2]};
+        ExpectSeekerAnswers(jumping, paths, jumps);
+        for (const std::string& a : asked) {
+            const auto [folder, name] = Split(a);
+            EXPECT_EQ(list.Contains(a), list.Contains(folder, name)) << a;
+        }
     }
 }
 
