@@ -198,8 +198,9 @@ void ExpectSeekerAnswers(PathList::Seeker& seeker, const std::vector<std::string
         const auto at = std::lower_bound(paths.begin(), paths.end(), a);
         const bool listed = at != paths.end() && *at == a;
         ASSERT_EQ(listed, seeker.Contains(folder, name)) << a;
-        if (listed)
+        if (listed) {
             ASSERT_EQ(size_t(at - paths.begin()), seeker.Position()) << a;
+        }
     }
 }
 
