@@ -145,12 +145,12 @@ TEST_F(EngineTest, AFileExcludedByOneTaskOfASourceStaysInTheOther)
                 WriteFile(backup + "/" + name, "old copy");
                 SetMTime(backup + "/" + name, Now() - 60 * Day);
             }
-            engine::TaskSpec spec;
-            spec.backupPath = PathToBytes(backup);
-            spec.masks = t.masks;
-            spec.clear = true;
-            spec.clearDays = 0;
-            source.tasks.push_back(spec);
+            engine::TaskSpec backupTask;
+            backupTask.backupPath = PathToBytes(backup);
+            backupTask.masks = t.masks;
+            backupTask.clear = true;
+            backupTask.clearDays = 0;
+            source.tasks.push_back(backupTask);
         }
         SourceListing shared;
         engine::RunReport report;
