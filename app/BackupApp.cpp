@@ -7,6 +7,7 @@
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/DesktopTrayIcon.h"
+#include "app/ImmediateEnd.h"
 #include "app/TrayCommands.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/OnceStatus.h"
@@ -29,7 +30,7 @@
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp(int* onceStatus, WindowOnceStart* onceStart) : m_onceStatus(onceStatus), m_onceStart(onceStart) {}
+BackupApp::BackupApp(WindowOnceStart* onceStart) : m_onceStart(onceStart) {}
 BackupApp::~BackupApp() = default;
 
 bool BackupApp::OnInit()
@@ -114,14 +115,13 @@ bool BackupApp::OnInit()
         return true;
     }
     const int status = RunOnce(*frame, hadSettingsFile, runStarted);
-    if (m_onceStatus)
-        *m_onceStatus = status;
     m_trayIcon->Remove();
     // Once mode leaves Brisvane.ini as it found it.
     settings->DisableAutoSave();
     frame->SetTrayIcon(nullptr);
+    m_showChannel.reset();
     ReleaseOwnedObjects();
-    return false;
+    EndImmediately(status);
 }
 
 SettingsStore* BackupApp::OpenSettings()

@@ -16,11 +16,10 @@ class wxSingleInstanceChecker;
 
 class BackupApp : public wxApp {
 public:
-    // `onceStatus`: where once mode leaves its exit status (cli/OnceStatus.h); null when the
-    // command line asks for no once mode. `onceStart`: once mode's instance check, settings
-    // and run, made before the window's libraries were loaded (cli/WindowOnceStart.h); the
-    // application takes them over.
-    explicit BackupApp(int* onceStatus = nullptr, WindowOnceStart* onceStart = nullptr);
+    // `onceStart`: once mode's instance check, settings and run, made before the window's
+    // libraries were loaded (cli/WindowOnceStart.h); the application takes them over, and the
+    // process ends with the run's exit status (cli/OnceStatus.h). Null without once mode.
+    explicit BackupApp(WindowOnceStart* onceStart = nullptr);
     ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
@@ -40,6 +39,5 @@ private:
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
-    int* m_onceStatus = nullptr;
     WindowOnceStart* m_onceStart = nullptr;
 };

@@ -32,6 +32,9 @@ DesktopTrayIcon::DesktopTrayIcon()
 DesktopTrayIcon::~DesktopTrayIcon()
 {
     m_watch.reset();
-    if (m_bus)
+    if (m_bus) {
+        // What the icon last sent (giving its name up) leaves before a process that ends at once.
+        g_dbus_connection_flush_sync(m_bus, nullptr, nullptr);
         g_object_unref(m_bus);
+    }
 }

@@ -10,6 +10,7 @@ struct WindowOnceStart;
 inline constexpr const char* WindowModuleName = "brisvane-window.so";
 
 // The module's entry: runs the windowed program and returns its exit status. `onceStart`:
-// once mode's start, made before the module was loaded; null without once mode.
+// once mode's start, made before the module was loaded; null without once mode. Once mode
+// does not return here: the process ends with the run's status as soon as the run is over.
 inline constexpr const char* WindowEntryName = "BrisvaneWindowMain";
 using WindowEntry = int (*)(int argc, char** argv, WindowOnceStart* onceStart);

@@ -3,7 +3,12 @@
 // file as it was.
 #include "AppFixture.h"
 
+#include "app/ShowChannel.h"
+#include "text/ProgramName.h"
 #include "text/Texts.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -73,6 +78,29 @@ TEST_F(OnceModeTest, TheWindowShowsTheRunOnceItIsMappedAndTheSettingsFileStaysAs
     // The tasks ran (their error texts) but nothing of it reached the file.
     EXPECT_EQ(ReadFile(IniPath()), settings);
     EXPECT_FALSE(PathExists(Folder("out0")));
+    EXPECT_TRUE(desktop.TrayIcons().empty());
+}
+
+// Once mode ends the process at once after its run: what other programs and later starts
+// could trip over (the instance lock, the show channel's socket, the tray icon) is gone first.
+TEST_F(OnceModeTest, EndingAtOnceLeavesNoLockNoSocketAndNoTrayIconBehind)
+{
+    WriteFile(Folder("src") + "/a.txt", "a");
+    WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}}));
+    const wxString login = wxGetUserId();
+    const wxString lock = wxFileName(wxGetHomeDir(), program::InstanceName(login)).GetFullPath();
+    const wxString socket = ShowChannel::SocketPath(login);
+    ASSERT_FALSE(socket.empty());
+    WindowEventLog log;
+
+    auto program = Start({"--once"});
+    ASSERT_TRUE(program->WaitForExit());
+
+    EXPECT_EQ(program->ExitStatus(), 0) << program->Stderr();
+    EXPECT_TRUE(PathExists(Folder("out0") + "/a.txt"));
+    EXPECT_EQ(WindowEventLog::Count(log.Read(), WindowEventLog::Kind::Managed), 1) << "the window was not shown";
+    EXPECT_FALSE(PathExists(lock)) << lock;
+    EXPECT_FALSE(PathExists(socket)) << socket;
     EXPECT_TRUE(desktop.TrayIcons().empty());
 }
 
