@@ -30,6 +30,8 @@ area=$build/bench-area
 tree=$here/make_tree.py
 bench=$build/bench/engine_bench
 program=$build/brisvane
+empty_window=$build/bench/empty_window
+side_by_side=$build/bench/side_by_side
 work=$area/work
 
 if [ "$quick" = 1 ]; then
@@ -45,7 +47,7 @@ big_files=4        # files of 64 MiB in the first-backup case
 million=1000000
 
 cmake -S "$here/.." -B "$build" >/dev/null
-make -C "$build" -j2 engine_bench cancel_bench brisvane >/dev/null
+make -C "$build" -j2 engine_bench cancel_bench brisvane empty_window side_by_side >/dev/null
 rm -rf "$area"
 mkdir -p "$area"
 src=$area/source
@@ -81,19 +83,22 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 
 # run_tool TOOL LABEL SOURCE DEST [--clear DAYS]: one run of a tool that mirrors SOURCE to DEST.
 #   bw: the program in its window; bn: the program without one; eng: the engine alone;
-#   eng1: the engine with one file worker; rsync: rsync -a --delete; cp: cp -a (first backups).
+#   eng1: the engine with one file worker; rsync: rsync -a --delete; cp: cp -a (first backups);
+#   bf: the program without a window and an empty window of the same toolkit beside it, the
+#   least that any window adds to a run (unchanged tree, clearing off only).
 run_tool() {
     local tool=$1 label=$2 from=$3 to=$4
     shift 4
     local clear=()
     [ $# -gt 0 ] && clear=("$@")
     case $tool in
-    bw | bn) bash "$here/write_task.sh" "$work" "$from" "$to" "${clear[@]}" ;;
+    bw | bn | bf) bash "$here/write_task.sh" "$work" "$from" "$to" "${clear[@]}" ;;
     esac
     # Once mode ends with status 0 when every task went well; measure fails on any other.
     case $tool in
     bw) measure "$label" env -C "$work" "$program" --once ;;
     bn) measure "$label" env -C "$work" "$program" --once --no-window ;;
+    bf) measure "$label" env -C "$work" "$side_by_side" "$program" --once --no-window -- "$empty_window" ;;
     eng) measure "$label" "$bench" "$from" "$to" "${clear[@]}" ;;
     eng1) measure "$label" "$bench" "$from" "$to" "${clear[@]}" --workers 1 ;;
     rsync) measure "$label" rsync -a --delete "$from/" "$to/" ;;
@@ -149,15 +154,15 @@ for files in "${sizes[@]}"; do
         done
     done
     rm -rf "$area/dest-a"
-    for tool in rsync "${programs[@]}"; do
+    for tool in rsync "${programs[@]}" bf; do
         cp -a "$src" "$area/dest-$tool"
     done
 
     echo "== $files files: (b) nothing changed, clearing off and on (0 days)"
     for ((round = 0; round < reps; ++round)); do
-        for tool in $(rotate "$round" rsync "${programs[@]}"); do
+        for tool in $(rotate "$round" rsync "${programs[@]}" bf); do
             run_tool "$tool" "b$files-$tool" "$src" "$area/dest-$tool"
-            [ "$tool" = rsync ] || run_tool "$tool" "bc$files-$tool" "$src" "$area/dest-$tool" --clear 0
+            [ "$tool" = rsync ] || [ "$tool" = bf ] || run_tool "$tool" "bc$files-$tool" "$src" "$area/dest-$tool" --clear 0
         done
     done
 
@@ -212,6 +217,7 @@ for files in "${sizes[@]}"; do
         row "(b) unchanged, clearing 0 d vs rsync" "b$files-rsync" "bc$files" "<= 0.50"
         row "(c) 1%/1%, clearing 0 d vs rsync" "c$files-rsync" "c$files" "<= 0.60"
         echo "    window over no-window, (b) clearing off: $(ratio "$(median "b$files-bw" $column)" "$(median "b$files-bn" $column)") (target <= 1.10)"
+        echo "    no-window with an empty window beside it, over no-window: $(ratio "$(median "b$files-bf" $column)" "$(median "b$files-bn" $column)") (the least any window adds)"
     done
 done
 if [ "$quick" != 1 ]; then
