@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <gdk/gdk.h>
+
 #include <unistd.h>
 
 class EmptyWindowApp : public wxApp {
@@ -27,6 +29,11 @@ public:
             if (!mapped)
                 wxMilliSleep(2);
         }
+        // Withdrawn first, as the program's own window is: openbox, still busy with a window
+        // whose owner vanished just after it was mapped, kept it in its list and answered
+        // every later window only after a second.
+        frame->Hide();
+        gdk_display_sync(gdk_display_get_default());
         _exit(mapped ? 0 : 1);
     }
 };
