@@ -5,9 +5,12 @@
 #include "app/SniPixmap.h"
 #include "text/Texts.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,8 +65,25 @@ std::string NewItemName()
 
 }  // namespace
 
+namespace {
+
+bool SessionBusAnnounced()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status;
+    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &status) == 0 &&
+           S_ISSOCK(status.st_mode);
+}
+
+}  // namespace
+
 GDBusConnection* SessionBusOrNull()
 {
+    if (!SessionBusAnnounced())
+        return nullptr;
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (error)

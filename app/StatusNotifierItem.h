@@ -51,5 +51,8 @@ private:
     int m_height = 0;
 };
 
-// The session bus, or null (with nothing logged) when there is none.
+// The session bus, or null (with nothing logged) when there is none. Only a bus the session
+// announces (DBUS_SESSION_BUS_ADDRESS, or the bus socket in XDG_RUNTIME_DIR) is taken: GLib
+// would otherwise start one through dbus-launch, a fork of this process that leaves a daemon
+// behind, and a bus that starts with the program has no tray on it.
 GDBusConnection* SessionBusOrNull();
