@@ -63,10 +63,6 @@ std::string NewItemName()
     return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
 }
 
-}  // namespace
-
-namespace {
-
 bool SessionBusAnnounced()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
