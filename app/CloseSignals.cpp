@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
@@ -109,10 +110,12 @@ void QueueClose()
     wxWakeUpIdle();
 }
 
-// Runs on the GUI thread from the event loop (or a run's event dispatch, or a dialog's loop).
-void OnCloseSignal(int)
+// Runs on the GUI thread from whatever loop turns GLib's main context: the event loop, a run's
+// wait or a dialog's loop.
+gboolean OnCloseSignal(gpointer)
 {
     QueueClose();
+    return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -123,8 +126,10 @@ void InstallCloseSignals()
         g_modalDialogs = new ModalDialogs;
         g_modalDialogs->Register();
     }
+    // GLib's own signal sources, not wxWidgets' handlers: those were seen to reach the loop
+    // only when something else woke it, seconds later or not at all.
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
-        wxTheApp->SetSignalHandler(signal, &OnCloseSignal);
+        g_unix_signal_add(signal, &OnCloseSignal, nullptr);
 }
 
 void QueueCloseRequest()
