@@ -11,9 +11,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${FUZZ_SECONDS:-90}"
 seed="${FUZZ_SEED:-1}"
+source "$root/scripts/compiler-cache.sh"
 
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRISVANE_FUZZ=ON -DBRISVANE_SANITIZE=ON -DBRISVANE_TESTS=OFF >/dev/null
+  -DBRISVANE_FUZZ=ON -DBRISVANE_SANITIZE=ON -DBRISVANE_TESTS=OFF "${CACHE_ARGS[@]}" >/dev/null
 cmake --build "$root/build-fuzz" -j"$(nproc)" --target mask_fuzz settings_fuzz group_name_fuzz
 
 work="$(mktemp -d /var/tmp/brisvane-fuzz.XXXXXX)"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   clang libclang-rt-14-dev
   libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libx11-dev
   libgtest-dev libgmock-dev

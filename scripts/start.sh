@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -DBRISVANE_TESTS=OFF >/dev/null
+source "$root/scripts/compiler-cache.sh"
+cmake -S "$root" -B "$root/build" -DBRISVANE_TESTS=OFF "${CACHE_ARGS[@]}" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target brisvane
 
 if [ -n "${DISPLAY:-}" ]; then
