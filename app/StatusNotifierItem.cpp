@@ -132,7 +132,7 @@ void StatusNotifierItem::Publish()
     if (!m_registration)
         return;
     m_menu = std::make_unique<DBusMenu>(
-        m_bus, kMenuPath,
+        kMenuPath,
         std::vector<DBusMenu::Item>{{MenuShow, std::string(Tr(texts::TrayShow).utf8_str())},
                                     {MenuExit, std::string(Tr(texts::TrayExit).utf8_str())}},
         [this](int id) { Command(id == MenuExit ? TrayCommand::Exit : TrayCommand::ShowWindow); });

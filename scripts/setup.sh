@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
   clang libclang-rt-14-dev
-  libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libx11-dev
+  libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libx11-dev libdbusmenu-glib-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox trayer xdotool wmctrl x11-utils
   fonts-wqy-microhei
