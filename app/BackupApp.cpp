@@ -4,12 +4,14 @@
 #include "cli/WindowOnceStart.h"
 #include "runs/OnceRunStart.h"
 #include "app/RestoreSelection.h"
+#include "app/SecondStart.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/DesktopTrayIcon.h"
 #include "app/ImmediateEnd.h"
 #include "app/TrayCommands.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/InstanceCheck.h"
 #include "cli/OnceStatus.h"
 #include "platform/Priority.h"
 #include "runs/JobBuilder.h"
@@ -27,7 +29,6 @@
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
-#include <wx/snglinst.h>
 #include <wx/utils.h>
 
 BackupApp::BackupApp(WindowOnceStart* onceStart) : m_onceStart(onceStart) {}
@@ -39,14 +40,14 @@ bool BackupApp::OnInit()
     SetVendorName(program::Vendor);
     SetAppName(program::Name);
     const wxString login = wxGetUserId();
-    const wxString instanceName = program::InstanceName(login);
 
     if (m_onceStart) {
-        m_checker = m_onceStart->checker.release();  // checked before the window was loaded
+        m_lock = std::move(m_onceStart->lock);  // taken before the window was loaded
     } else {
-        m_checker = new wxSingleInstanceChecker;
-        if (m_checker->Create(instanceName, wxEmptyString) && m_checker->IsAnotherRunning()) {
-            ShowChannel::SendShow(login);
+        m_lock = TakeInstanceLock(instance_roles::Window);
+        if (m_lock->GetState() == InstanceLock::State::HeldByAnother) {
+            SetUiLanguage(DetectUiLanguage());
+            TellWhatRuns(m_lock->HolderRole(), login);
             ReleaseOwnedObjects();
             return false;  // no window, no tray icon, no settings file
         }
@@ -171,8 +172,7 @@ int BackupApp::OnExit()
 
 void BackupApp::ReleaseOwnedObjects()
 {
-    delete m_checker;
-    m_checker = nullptr;
+    m_lock.reset();
     delete m_parser;
     m_parser = nullptr;
     delete m_trayIcon;

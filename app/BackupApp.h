@@ -12,7 +12,7 @@ class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
 class wxCmdLineParser;
-class wxSingleInstanceChecker;
+class InstanceLock;
 
 class BackupApp : public wxApp {
 public:
@@ -25,7 +25,7 @@ public:
     int OnExit() override;
 
 private:
-    // The instance checker, the parser and the tray icon. The ends without OnExit (once mode,
+    // The instance lock, the parser and the tray icon. The ends without OnExit (once mode,
     // a second start) release them too.
     void ReleaseOwnedObjects();
     // Opens Brisvane.ini as the settings store and reports what reading it mended.
@@ -35,7 +35,7 @@ private:
     int RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted);
 
     wxCmdLineParser* m_parser = nullptr;
-    wxSingleInstanceChecker* m_checker = nullptr;
+    std::unique_ptr<InstanceLock> m_lock;
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed

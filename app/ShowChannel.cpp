@@ -1,9 +1,10 @@
 #include "app/ShowChannel.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <glib-unix.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -14,26 +15,6 @@
 namespace {
 
 constexpr char Request[] = "show";
-
-// True when `dir` is a real folder (no link) owned by us and closed to everyone else.
-bool IsPrivateFolder(const std::string& dir)
-{
-    struct stat st;
-    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-std::string PrivateFolder()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && IsPrivateFolder(runtime))
-        return runtime;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/brisvane-" + std::to_string(geteuid());
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::string();
-    return IsPrivateFolder(dir) ? dir : std::string();
-}
 
 bool FillAddress(const wxString& path, sockaddr_un& address)
 {
@@ -46,11 +27,35 @@ bool FillAddress(const wxString& path, sockaddr_un& address)
     return true;
 }
 
+// Sends the request to the socket at `path`; "" when it went, else why not.
+std::string Send(const wxString& path)
+{
+    const std::string where = path.utf8_string() + ": ";
+    sockaddr_un address;
+    if (!FillAddress(path, address))
+        return where + std::strerror(ENAMETOOLONG);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return where + std::strerror(errno);
+    std::string why;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        why = where + std::strerror(errno);
+    else if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid())
+        why = where + "answered by a process of another user";  // a request goes to our own instance only
+    else if (write(fd, Request, sizeof Request - 1) != ssize_t(sizeof Request - 1))
+        why = where + std::strerror(errno);
+    close(fd);
+    return why;
+}
+
 }  // namespace
 
 wxString ShowChannel::SocketPath(const wxString& login)
 {
-    const std::string dir = PrivateFolder();
+    std::string problem;
+    const std::string dir = PrivateFolder(problem);
     if (dir.empty())
         return wxString();
     return wxString::FromUTF8(dir) + "/Brisvane-" + login + ".show";
@@ -119,16 +124,14 @@ void ShowChannel::AcceptOne()
         m_onShow();
 }
 
-bool ShowChannel::SendShow(const wxString& login)
+bool ShowChannel::SendShow(const wxString& login, std::string* problem)
 {
-    sockaddr_un address;
-    if (!FillAddress(SocketPath(login), address))
-        return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool sent = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                      write(fd, Request, sizeof Request - 1) == ssize_t(sizeof Request - 1);
-    close(fd);
-    return sent;
+    std::string folderProblem;
+    const std::string folder = PrivateFolder(folderProblem);
+    std::string why = folderProblem;
+    if (!folder.empty())
+        why = Send(SocketPath(login));
+    if (problem)
+        *problem = why;
+    return why.empty();
 }

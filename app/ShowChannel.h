@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 
 class ShowChannel {
 public:
@@ -17,8 +18,9 @@ public:
 
     bool IsListening() const { return m_fd >= 0; }
 
-    // Asks the instance listening for `login` to show its window; false when none answered.
-    static bool SendShow(const wxString& login);
+    // Asks the instance listening for `login` to show its window; false when none answered,
+    // with the reason in `problem`.
+    static bool SendShow(const wxString& login, std::string* problem = nullptr);
     // $XDG_RUNTIME_DIR when it is the user's own private folder, else a private folder of the
     // user below the temporary folder.
     static wxString SocketPath(const wxString& login);

@@ -2,6 +2,7 @@
 
 #include "cli/CancelOnSignals.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/InstanceCheck.h"
 #include "cli/OnceStatus.h"
 #include "engine/Engine.h"
 #include "platform/Priority.h"
@@ -18,7 +19,6 @@
 #include <wx/fileconf.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/snglinst.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -81,8 +81,8 @@ int RunOnceOnConsole(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     SetUiLanguage(DetectUiLanguage());
 
-    wxSingleInstanceChecker checker;
-    if (checker.Create(program::InstanceName(wxGetUserId()), wxEmptyString) && checker.IsAnotherRunning()) {
+    const auto lock = TakeInstanceLock(instance_roles::ConsoleRun);
+    if (lock->GetState() == InstanceLock::State::HeldByAnother) {
         WriteLine(stderr, Tr(texts::AlreadyRunning));
         return OnceAlreadyRunning;
     }

@@ -1,14 +1,12 @@
 #include "cli/WindowOnceStart.h"
 
+#include "cli/InstanceCheck.h"
 #include "platform/Priority.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
-#include "text/ProgramName.h"
 
 #include <wx/filefn.h>
-#include <wx/snglinst.h>
-#include <wx/utils.h>
 
 WindowOnceStart::WindowOnceStart() = default;
 WindowOnceStart::~WindowOnceStart() = default;
@@ -38,9 +36,8 @@ WindowOnceStart StartWindowOnce(RunWorker::Post post)
 {
     SetIdlePriority();
     WindowOnceStart start;
-    start.checker = std::make_unique<wxSingleInstanceChecker>();
-    if (start.checker->Create(program::InstanceName(wxGetUserId()), wxEmptyString) &&
-        start.checker->IsAnotherRunning()) {
+    start.lock = TakeInstanceLock(instance_roles::Window);
+    if (start.lock->GetState() == InstanceLock::State::HeldByAnother) {
         start.anotherRunning = true;
         return start;
     }

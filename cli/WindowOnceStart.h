@@ -12,7 +12,7 @@
 #include <vector>
 
 class SettingsStore;
-class wxSingleInstanceChecker;
+class InstanceLock;
 
 // The run reports from its own thread before the window's application exists: its calls
 // wait here, in order, until Open hands them to `post` and lets the later ones through.
@@ -35,7 +35,7 @@ struct WindowOnceStart {
     WindowOnceStart(WindowOnceStart&&) noexcept;
     WindowOnceStart& operator=(WindowOnceStart&&) noexcept;
 
-    std::unique_ptr<wxSingleInstanceChecker> checker;
+    std::unique_ptr<InstanceLock> lock;
     bool anotherRunning = false;   // nothing else was done then
     bool hadSettingsFile = false;
     SettingsStore* settings = nullptr;  // the framework's settings store (wxConfigBase) from now on

@@ -5,7 +5,7 @@
 set(may_platform "")
 set(may_text engine/Engine.h engine/RunCounters.h)  # the engine's value types only
 set(may_engine platform)
-set(may_settings text)
+set(may_settings text platform)
 set(may_runs engine settings text platform)
 set(may_cli runs engine settings text platform)
 set(may_ui runs engine settings text platform resources)

@@ -2,7 +2,7 @@
 # entry, icons, AppStream metainfo, man page and a systemd user service and timer for once mode.
 include(GNUInstallDirs)
 
-set(BRISVANE_VERSION "2.04")  # the version in the window title
+set(BRISVANE_VERSION ${PROJECT_VERSION})
 set(BRISVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BRISVANE_STAGED_DIR ${CMAKE_BINARY_DIR}/packaging)
 
@@ -29,7 +29,23 @@ configure_file(${BRISVANE_PACKAGING_DIR}/org.brisvane.brisvane.metainfo.xml.in
                ${BRISVANE_STAGED_DIR}/org.brisvane.brisvane.metainfo.xml @ONLY)
 install(FILES ${BRISVANE_STAGED_DIR}/org.brisvane.brisvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-install(FILES ${BRISVANE_PACKAGING_DIR}/brisvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian wants manual pages and changelogs compressed, without a time stamp in the gzip header
+# (-n) so that the same sources give the same package.
+configure_file(${BRISVANE_PACKAGING_DIR}/changelog.in ${BRISVANE_STAGED_DIR}/changelog @ONLY)
+configure_file(${BRISVANE_PACKAGING_DIR}/brisvane.1.in ${BRISVANE_STAGED_DIR}/brisvane.1 @ONLY)
+install(CODE "
+  foreach(file \"${BRISVANE_STAGED_DIR}/brisvane.1\" \"${BRISVANE_STAGED_DIR}/changelog\")
+    get_filename_component(name \"\${file}\" NAME)
+    execute_process(COMMAND gzip -9nc \"\${file}\" OUTPUT_FILE \"${BRISVANE_STAGED_DIR}/\${name}.gz\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"gzip \${file} failed\")
+    endif()
+  endforeach()
+")
+install(FILES ${BRISVANE_STAGED_DIR}/brisvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${BRISVANE_STAGED_DIR}/changelog.gz ${BRISVANE_PACKAGING_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brisvane)
 
 # Installed, not enabled: `systemctl --user enable --now brisvane.timer` switches them on.
 # lib/systemd/user below the prefix is where systemd looks for user units of /usr and /usr/local.
@@ -43,12 +59,13 @@ set(CPACK_PACKAGE_VENDOR "Brisvane")
 set(CPACK_PACKAGE_CONTACT "Brisvane maintainers <maintainers@brisvane.invalid>" CACHE STRING
     "Maintainer of the Debian package")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps backup copies of folders")
+# Lines of at most 80 characters: Debian shows them as they are.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Brisvane mirrors source folders into backup folders: new and changed files are copied,
-files matching exclusion wildcards are skipped, and backup files whose source is
-gone can be cleared after a number of days. Runs start with the program, on a
-minute schedule, on exit, by hand or once from the command line. It sits in the
-notification area and speaks English and Simplified Chinese.")
+    "Brisvane mirrors source folders into backup folders: new and changed files
+are copied, files matching exclusion wildcards are skipped, and backup files
+whose source is gone can be cleared after a number of days. Runs start with the
+program, on a minute schedule, on exit, by hand or once from the command line.
+It sits in the notification area and speaks English and Simplified Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, installs it with dpkg, checks what it
+# Builds the Debian package from a finished build, checks it with lintian, installs it with dpkg, checks what it
 # installed the way a desktop and systemd read it, starts Brisvane from its menu entry, lets
 # the installed program back up a small tree in once mode, and removes the package again.
 # Needs root and the test display (scripts/test.sh). Ends with 77 (skipped) where it must not
@@ -76,6 +76,13 @@ for lib in libwxgtk3.2 libwxbase3.2 libc6; do
   [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib"
 done
 
+echo "== lintian"
+# Debian's own checks of the package: nothing at error or warning level. (Running as root
+# makes lintian warn about that on stderr; only the findings on stdout count.)
+findings="$(lintian --fail-on error,warning "$deb" 2>"$work/lintian.log")" ||
+  fail "lintian reports: $findings $(cat "$work/lintian.log")"
+if grep -qE '^[EW]: ' <<<"$findings"; then fail "lintian reports: $findings"; fi
+
 echo "== installing it"
 installed=1
 run_dpkg -i "$deb" || fail "dpkg -i"
@@ -97,8 +104,12 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 expect_silent systemd-analyze --user verify /usr/lib/systemd/user/brisvane.service /usr/lib/systemd/user/brisvane.timer
 # man's warnings go to stderr; the formatted page is not of interest.
-out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z /usr/share/man/man1/brisvane.1 2>&1 >/dev/null)"
+out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z /usr/share/man/man1/brisvane.1.gz 2>&1 >/dev/null)"
 [ -z "$out" ] || fail "man reports problems in brisvane.1: $out"
+# The version comes from one place: the package's is the manual page's.
+version="$(dpkg-deb -f "$deb" Version)"
+zcat /usr/share/man/man1/brisvane.1.gz | head -1 | grep -qF "\"Brisvane $version\"" ||
+  fail "the manual page does not name version $version: $(zcat /usr/share/man/man1/brisvane.1.gz | head -1)"
 for size in 16 22 24 32 48 64 128 256; do
   icon="/usr/share/icons/hicolor/${size}x${size}/apps/brisvane.png"
   [[ "$(file -b "$icon")" == "PNG image data, $size x $size,"* ]] || fail "$icon is not a $size-pixel PNG: $(file -b "$icon")"

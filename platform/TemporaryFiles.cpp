@@ -113,16 +113,51 @@ bool FinishTemporaryAt(int dirFd, int fd, const std::string& temporary, const ch
     return ok;
 }
 
-bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error, bool durable)
+namespace {
+
+// The new file is created with `createMode` (less the umask), then given exactly `keptMode`
+// unless that is negative.
+bool WriteThroughTemporary(int dirFd, const char* name, const std::string& content, int& error, bool durable,
+                           mode_t createMode, int keptMode)
 {
     std::string temporary;
-    const int out = CreateTemporaryAt(dirFd, 0644, temporary, error);
+    const int out = CreateTemporaryAt(dirFd, createMode, temporary, error);
     if (out < 0)
         return false;
-    bool ok = WriteAll(out, content, error);
+    bool ok = true;
+    if (keptMode >= 0 && fchmod(out, mode_t(keptMode)) != 0) {
+        error = errno;
+        ok = false;
+    }
+    ok = ok && WriteAll(out, content, error);
     if (ok && durable && fsync(out) != 0) {
         error = errno;
         ok = false;
     }
     return FinishTemporaryAt(dirFd, out, temporary, name, ok, error);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error, bool durable)
+{
+    return WriteThroughTemporary(dirFd, name, content, error, durable, 0644, -1);
+}
+
+bool ReplaceFileAt(int dirFd, const char* name, const std::string& content, int& error)
+{
+    struct stat old;
+    int keptMode = -1;
+    if (fstatat(dirFd, name, &old, 0) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            error = EISDIR;
+            return false;
+        }
+        keptMode = int(old.st_mode & 07777);
+    }
+    if (!WriteThroughTemporary(dirFd, name, content, error, true, 0666, keptMode))
+        return false;
+    // The rename itself reaches the disk with the folder.
+    fsync(dirFd);
+    return true;
 }

@@ -37,3 +37,9 @@ int RemoveLeftoversIn(int dirFd);
 // False with errno in `error` on failure (the old file then stays as it was, no temporary
 // file left).
 bool WriteFileAtomically(int dirFd, const char* name, const std::string& content, int& error, bool durable = true);
+
+// Like WriteFileAtomically, durable, for a file a person keeps: the new file keeps the
+// permissions of the one it replaces (a new one gets 0666 less the umask), and the folder is
+// synced so that the rename itself is on the disk. `name` must not be a symbolic link's own
+// name to keep the link: pass the file it leads to.
+bool ReplaceFileAt(int dirFd, const char* name, const std::string& content, int& error);

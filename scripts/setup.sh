@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei
   dbus-daemon xfce4-panel xfconf haskell-status-notifier-item-utils weston
   rsync time
-  desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db
+  desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db lintian
 )
 
 missing=()

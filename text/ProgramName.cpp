@@ -2,6 +2,8 @@
 
 namespace program {
 
+const char* const Version = "V" BRISVANE_VERSION;
+
 wxString WindowTitle()
 {
     return wxString(Name) + " " + Version;

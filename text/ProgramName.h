@@ -7,7 +7,8 @@ namespace program {
 
 inline constexpr const char* Name = "Brisvane";
 inline constexpr const char* Vendor = "Orlendis";
-inline constexpr const char* Version = "V2.04";
+// "V2.04": the project's version as the build gives it.
+extern const char* const Version;
 
 // "Brisvane V2.04": the window title and the idle tray tooltip.
 wxString WindowTitle();

@@ -4,10 +4,10 @@
 #include "AppFixture.h"
 
 #include "app/ShowChannel.h"
+#include "platform/InstanceLock.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 
-#include <wx/filename.h>
 #include <wx/utils.h>
 
 namespace {
@@ -88,7 +88,6 @@ TEST_F(OnceModeTest, EndingAtOnceLeavesNoLockNoSocketAndNoTrayIconBehind)
     WriteFile(Folder("src") + "/a.txt", "a");
     WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}}));
     const wxString login = wxGetUserId();
-    const wxString lock = wxFileName(wxGetHomeDir(), program::InstanceName(login)).GetFullPath();
     const wxString socket = ShowChannel::SocketPath(login);
     ASSERT_FALSE(socket.empty());
     WindowEventLog log;
@@ -99,7 +98,8 @@ TEST_F(OnceModeTest, EndingAtOnceLeavesNoLockNoSocketAndNoTrayIconBehind)
     EXPECT_EQ(program->ExitStatus(), 0) << program->Stderr();
     EXPECT_TRUE(PathExists(Folder("out0") + "/a.txt"));
     EXPECT_EQ(WindowEventLog::Count(log.Read(), WindowEventLog::Kind::Managed), 1) << "the window was not shown";
-    EXPECT_FALSE(PathExists(lock)) << lock;
+    InstanceLock lock(program::InstanceName(login).utf8_string(), "test");
+    EXPECT_EQ(lock.GetState(), InstanceLock::State::Taken) << lock.Problem();
     EXPECT_FALSE(PathExists(socket)) << socket;
     EXPECT_TRUE(desktop.TrayIcons().empty());
 }

@@ -3,6 +3,7 @@
 #include "EngineTestKit.h"
 #include "TestSupport.h"
 
+#include "platform/FileCopy.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,35 +121,68 @@ TEST(SettingsSave, FailuresKeepTheOldFileAndLeaveNoTemporaryFile)
     }
 }
 
-// A save killed before its rename leaves ".Brisvane.ini.XXXXXXXX" behind; the next save removes
-// such files once they are old, and leaves alone a fresh one (another save under way) and
-// files that only look alike.
-TEST(SettingsSave, RemovesTemporaryFilesThatAKilledSaveLeft)
+// Files beside the settings file are the user's, whatever their names: copies such as
+// ".Brisvane.ini.original", and beside a link's target, copies of that target. A save never
+// removes them, however old they are.
+TEST(SettingsSave, TheUsersFilesBesideTheSettingsSurviveSaves)
+{
+    struct Case {
+        const char* name;
+        const char* linkTarget;  // Brisvane.ini is a link to this file, or a plain file
+        std::vector<std::string> neighbours;
+    };
+    const Case cases[] = {
+        {"PlainFile", nullptr,
+         {".Brisvane.ini.original", ".Brisvane.ini.20261214", ".Brisvane.ini.a1B2c3D4", ".Brisvane.ini.zzzzzzzz",
+          ".Brisvane.ini.abc", "Brisvane.ini.a1B2c3D4", ".brisvane-orphans", ".brisvane-0123456789abc"}},
+        {"ThroughALink", "conf/.brisvane.conf",
+         {"conf/.brisvane.conf.20261214", "conf/.brisvane.conf.original", "conf/.brisvane.conf.a1B2c3D4"}},
+    };
+    const time_t hourAgo = time(nullptr) - 3600;
+    for (const Case& c : cases) {
+        ScratchDir scratch;
+        const wxString file = scratch / (c.linkTarget ? c.linkTarget : "Brisvane.ini");
+        WriteFile(file, "[global]\nelapsed=1\n");
+        if (c.linkTarget) {
+            ASSERT_EQ(0, symlink(c.linkTarget, (scratch / "Brisvane.ini").utf8_str())) << c.name;
+        }
+        for (const std::string& name : c.neighbours) {
+            WriteFile(scratch / name, "the user's " + name);
+            SetMTime(scratch / name, hourAgo);
+        }
+
+        for (long elapsed : {2L, 3L}) {
+            Opened opened(scratch / "Brisvane.ini");
+            opened.store->Write("/global/elapsed", elapsed);
+            ASSERT_TRUE(opened.store->Flush()) << c.name << ": " << opened.store->SaveError();
+        }
+
+        for (const std::string& name : c.neighbours)
+            EXPECT_EQ(ReadFile(scratch / name), "the user's " + name) << c.name << ": " << name;
+        EXPECT_EQ(ReadFile(file), "[global]\nelapsed=3\n") << c.name;
+    }
+}
+
+// A save killed before its rename leaves its temporary file (".brisvane-" and twelve hex
+// digits) behind; the next save removes it, but not one that a save under way still holds.
+TEST(SettingsSave, RemovesTheTemporaryFileAKilledSaveLeft)
 {
     ScratchDir scratch;
     const wxString file = scratch / "Brisvane.ini";
     WriteFile(file, "[global]\nelapsed=1\n");
-    const char* const old[] = {".Brisvane.ini.a1B2c3D4", ".Brisvane.ini.zzzzzzzz"};
-    const char* const kept[] = {".Brisvane.ini.abc", ".Brisvane.ini.abcdefg!", ".Other.ini.a1B2c3D4",
-                                "Brisvane.ini.a1B2c3D4"};
-    const time_t hourAgo = time(nullptr) - 3600;
-    for (const char* name : old)
-        WriteFile(scratch / name, "partial");
-    for (const char* name : kept)
-        WriteFile(scratch / name, "other");
-    for (const char* name : old)
-        SetMTime(scratch / name, hourAgo);
-    for (const char* name : kept)
-        SetMTime(scratch / name, hourAgo);
-    WriteFile(scratch / ".Brisvane.ini.fresh123", "a save under way");
+    const std::string left = TemporaryName(1), held = TemporaryName(2);
+    WriteFile(scratch / left, "[global]\nela");
+    WriteFile(scratch / held, "a save under way");
+    const int writer = open((scratch / held).utf8_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(0, flock(writer, LOCK_EX | LOCK_NB));
 
     Opened opened(file);
     opened.store->Write("/global/elapsed", 2L);
     ASSERT_TRUE(opened.store->Flush()) << opened.store->SaveError();
+    close(writer);
 
-    std::vector<std::string> expected = {".Brisvane.ini.fresh123", "Brisvane.ini"};
-    for (const char* name : kept)
-        expected.push_back(name);
+    std::vector<std::string> expected = {held, "Brisvane.ini"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderEntries(scratch.Path()), expected);
     EXPECT_EQ(ReadFile(file), "[global]\nelapsed=2\n");

@@ -1,0 +1,11 @@
+// A start that finds Brisvane already running for this user: the running window is asked to
+// come back; when that cannot be done, the start says what it found, on stderr and in a
+// message, instead of ending without a word.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// `holderRole`: what the running instance said it is (cli/InstanceCheck.h).
+void TellWhatRuns(const std::string& holderRole, const wxString& login);
