@@ -303,6 +303,29 @@ INSTANTIATE_TEST_SUITE_P(
                           {"a.txt", "gone/", "gone/.cache/", "gone/.cache/x/", "gone/.cache/x/y/", "gone/.cache/x/y/z.txt"}}),
     [](const ::testing::TestParamInfo<WaitingFolderCase>& param) { return std::string(param.param.name); });
 
+// The backup drive goes away between copying and clearing: the clearing that could not be
+// done is said, naming the backup folder, and nothing is deleted.
+TEST_F(Clearing, BackupFolderGoneBeforeClearingIsSaid)
+{
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Dest("old.txt"), "o");
+    const wxString away = scratch / "away";
+    observer.cancelWhen = [this, away](const engine::Progress& p) {
+        if (p.phase == engine::Phase::PreparingClear)
+            std::filesystem::rename(Dest().utf8_string(), away.utf8_string());
+        return false;
+    };
+    RunTask();
+    const RunCounters counts = StoredCounts();
+    EXPECT_EQ(1, counts.copied);
+    EXPECT_EQ(0, counts.deleted);
+    EXPECT_EQ(1, counts.errors);
+    ASSERT_EQ(1u, observer.errors.size());
+    EXPECT_EQ(engine::ErrorKind::BackupGoneNotCleared, observer.errors[0].kind);
+    EXPECT_EQ(PathToBytes(Dest()), observer.errors[0].path);
+    EXPECT_EQ(std::vector<std::string>({"a.txt", "old.txt"}), TreeOf(away));
+}
+
 TEST_F(Clearing, ReadOnlyCopiesAreRemoved)
 {
     WriteFile(Src("a.txt"), "a");
