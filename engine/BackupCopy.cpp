@@ -2,6 +2,7 @@
 
 #include "engine/FolderTree.h"
 #include "engine/PathText.h"
+#include "engine/TargetRefusal.h"
 #include "engine/TaskScope.h"
 #include "platform/FileOps.h"
 #include "platform/TemporaryFiles.h"
@@ -70,16 +71,27 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
     const std::string_view folder = ParentOf(relative);
     const int dirFd = m_backup.Folder(folder, create);
     int error = errno;
+    engine::EngineError failure;
     if (dirFd >= 0) {
         m_sweep.Once(folder, dirFd);
         if (!seenAbsent)
             AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
+        CopyNotes notes;
+        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck(), &notes)) {
+            m_permissionsRefused = m_permissionsRefused || notes.permissionsRefused;
             return CopyOutcome::Copied;
+        }
         if (error == ECANCELED && m_scope.Cancelled())
             return CopyOutcome::Cancelled;
+        failure.refusal = engine::RefusalOf(error, notes.failedAt, name, source.size);
+    } else if (create) {
+        failure.refusal = engine::FolderRefusalOf(error, folder);
     }
-    m_scope.Error(engine::ErrorKind::CopyFailed, source.path, PathBelow(m_backup.RootPath(), relative), error);
+    failure.kind = engine::ErrorKind::CopyFailed;
+    failure.path = source.path;
+    failure.other = PathBelow(m_backup.RootPath(), relative);
+    failure.error = error;
+    m_scope.Error(std::move(failure));
     return CopyOutcome::Failed;
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class FolderTree;
 struct FileStatus;
@@ -26,6 +28,7 @@ struct SourceFile {
     int dirFd;
     const char* name;
     const std::string& path;  // for reports
+    std::uint64_t size;       // as its status was read, to tell a file too large for the drive
 };
 
 // The folders of one task's backup already freed of the temporary files a killed run left,
@@ -63,6 +66,9 @@ public:
     // the owner's write permission.
     CopyOutcome CopyNew(const SourceFile& source, std::string_view relative, bool seenAbsent = false);
 
+    // Whether the drive refused a copy's permission bits since the last call (the copy stood).
+    bool TakePermissionsRefused() { return std::exchange(m_permissionsRefused, false); }
+
 private:
     CopyOutcome CopyInto(const SourceFile& source, std::string_view relative, bool create,
                          const FileStatus* destination, bool seenAbsent);
@@ -70,4 +76,5 @@ private:
     FolderTree& m_backup;
     engine::TaskScope& m_scope;
     LeftoverSweep& m_sweep;
+    bool m_permissionsRefused = false;
 };

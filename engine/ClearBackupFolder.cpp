@@ -27,9 +27,14 @@ bool RemoveMadeWritable(FolderTree& backup, const std::string& relative, bool (*
     return remove(dirFd, name.c_str());
 }
 
-void Count(bool removed, RunCounters& counters)
+// Counts a removal; one that failed is named with its reason.
+void Count(bool removed, int error, engine::ErrorKind kind, const FolderTree& backup, const std::string& relative,
+           engine::TaskScope& scope, RunCounters& counters)
 {
-    ++(removed ? counters.deleted : counters.errors);
+    if (removed)
+        ++counters.deleted;
+    else
+        scope.CountedError(counters, kind, PathBelow(backup.RootPath(), relative), error);
 }
 
 // A backup file is an orphan when its source file is not present or is excluded.
@@ -65,10 +70,11 @@ bool SourceFolderRemains(const std::string& path)
 }
 
 // What the file step leaves for the subfolder step: every folder below the backup folder
-// (from the same walk) and which of them still hold a visible file.
+// (from the same walk) and which of them still hold something that stays: a file (one waiting
+// out its days too, hidden or not) or, as the subfolder step finds, a folder that stays.
 struct FolderState {
     std::vector<std::string> folders;  // ascending byte order once the walk is over
-    std::vector<char> holdsVisibleFile;
+    std::vector<char> holdsKeptFile;
 
     // Puts the folders, in walk order with their marks, in ascending byte order, in place.
     void SortFolders()
@@ -83,7 +89,7 @@ struct FolderState {
             while (order[at] != start) {
                 const std::size_t from = order[at];
                 std::swap(folders[at], folders[from]);
-                std::swap(holdsVisibleFile[at], holdsVisibleFile[from]);
+                std::swap(holdsKeptFile[at], holdsKeptFile[from]);
                 order[at] = at;
                 at = from;
             }
@@ -97,26 +103,18 @@ struct FolderState {
         const auto it = std::lower_bound(folders.begin(), folders.end(), parent,
                                          [](const std::string& a, std::string_view b) { return a < b; });
         if (it != folders.end() && *it == parent)
-            holdsVisibleFile[size_t(it - folders.begin())] = 1;
+            holdsKeptFile[size_t(it - folders.begin())] = 1;
     }
 };
 
 // The backup files the file step has to judge: those below a part of the source the listing
 // could not see, and orphans. The others stay whatever happens, so only their number is kept
-// (the loop's progress counts every file) and the folders that hold visible ones.
+// (the loop's progress counts every file) and the folders that hold them.
 struct FileCandidates {
     PathList files;
     std::vector<std::size_t> positions;  // each candidate's place among all backup files
     std::size_t count = 0;               // all backup files
 };
-
-// A folder holds a visible file when a file directly in it, whose name does not begin with
-// ".", is still there after the step (hidden files are not seen, as a files-only search would
-// not see them).
-bool IsVisible(std::string_view name)
-{
-    return !name.empty() && name[0] != '.';
-}
 
 // Tells which backup files may be orphans as the walk meets them, in byte order: the listing
 // and its uncopied files are followed by cursors that only move forward, and the copy phase's
@@ -163,7 +161,7 @@ private:
 };
 
 // Walks the backup folder once, keeping the candidates and marking the folders that hold a
-// visible file which is not one.
+// file which is not one.
 void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest& test, FolderState& state,
                     FileCandidates& found)
 {
@@ -171,15 +169,15 @@ void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest&
         if (test.IsCandidate(folder, name)) {
             found.files.Add(folder, name);
             found.positions.push_back(found.count);
-        } else if (folderIndex >= 0 && IsVisible(name)) {
-            if (state.holdsVisibleFile.size() <= size_t(folderIndex))
-                state.holdsVisibleFile.resize(state.folders.size(), 0);
-            state.holdsVisibleFile[size_t(folderIndex)] = 1;
+        } else if (folderIndex >= 0) {
+            if (state.holdsKeptFile.size() <= size_t(folderIndex))
+                state.holdsKeptFile.resize(state.folders.size(), 0);
+            state.holdsKeptFile[size_t(folderIndex)] = 1;
         }
         ++found.count;
     };
     WalkBackupFiles(backup, visit, &state.folders, &scope.Token());
-    state.holdsVisibleFile.resize(state.folders.size(), 0);
+    state.holdsKeptFile.resize(state.folders.size(), 0);
 }
 
 // The file step: every backup file counts in its progress, the candidates are judged.
@@ -196,9 +194,13 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
     state.SortFolders();
     OrphanRecord record;
     const int rootFd = backup.Folder(std::string_view(), false);
-    if (rootFd < 0)
+    if (rootFd < 0) {
+        scope.CountedError(counters, engine::ErrorKind::BackupGoneNotCleared, backup.RootPath(), errno);
         return false;
-    record.Load(rootFd);
+    }
+    const std::string recordPath = PathBelow(backup.RootPath(), std::string("/") + OrphanRecord::FileName);
+    if (const auto problem = record.Load(rootFd))
+        scope.CountedError(counters, problem->kind, recordPath, problem->error);
     const size_t count = candidates.count;
     engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, count);
     bool cancelled = false;
@@ -215,23 +217,24 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
         bool removed = false;
         if (OrphanDue(listing, sourcePrefix, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
-            Count(removed, counters);
+            Count(removed, errno, engine::ErrorKind::FileNotDeleted, backup, relative, scope, counters);
             if (removed)
                 record.Forget(relative);
         }
-        if (!removed && IsVisible(NameOf(relative)))
+        if (!removed)
             state.MarkParentOf(relative);
     }
     if (count > 0)
         progress.End();
     const int saveFd = backup.Folder(std::string_view(), false);
-    if (saveFd < 0 || !record.Save(saveFd, !cancelled))
-        ++counters.errors;
+    int error = errno;
+    if (saveFd < 0 || !record.Save(saveFd, !cancelled, error))
+        scope.CountedError(counters, engine::ErrorKind::RecordNotWritten, recordPath, error);
     return cancelled;
 }
 
 bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
-                     const std::string& sourcePrefix, RunCounters& counters, const FolderState& state)
+                     const std::string& sourcePrefix, RunCounters& counters, FolderState& state)
 {
     const size_t count = state.folders.size();
     engine::LoopProgress progress(scope, engine::Phase::ClearingFolders, count);
@@ -244,10 +247,16 @@ bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceL
         }
         const size_t index = count - 1 - i;
         const std::string& folder = state.folders[index];
-        if (state.holdsVisibleFile[index] || listing.IsBelowUnlisted(folder) ||
-            SourceFolderRemains(sourcePrefix + folder))
+        // A folder that stays keeps its parent: the parent comes later in this order.
+        if (state.holdsKeptFile[index] || listing.IsBelowUnlisted(folder) ||
+            SourceFolderRemains(sourcePrefix + folder)) {
+            state.MarkParentOf(folder);
             continue;
-        Count(RemoveBackupSubfolder(backup, folder), counters);
+        }
+        const bool removed = RemoveBackupSubfolder(backup, folder);
+        Count(removed, errno, engine::ErrorKind::FolderNotDeleted, backup, folder, scope, counters);
+        if (!removed)
+            state.MarkParentOf(folder);
     }
     progress.End();
     return cancelled;

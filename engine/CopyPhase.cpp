@@ -20,7 +20,7 @@ constexpr size_t ResultWindow = 1024;
 
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters,
-                  ExclusionAnswers& answers)
+                  ExclusionAnswers& answers, bool& permissionsNotKept)
 {
     CopyTask task{scope, listing.Root(), backupPath, listing.RootId(), options, masks, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;
@@ -58,7 +58,10 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
             listing.AddUncopied(files.At(read));
             continue;
         case FileFate::Unreadable: ++counters.errors; break;
-        case FileFate::Copied: ++counters.copied; break;
+        case FileFate::Copied:
+            ++counters.copied;
+            permissionsNotKept = permissionsNotKept || result.permissionsRefused;
+            break;
         case FileFate::Failed: ++counters.errors; break;
         case FileFate::NotReached:
         case FileFate::Cancelled:

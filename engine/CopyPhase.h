@@ -24,8 +24,8 @@ struct CopyOptions {
 // moves those that are empty or not regular to its uncopied files. `listedCount` is the
 // number the phase's title shows. Files are worked on by `options.workers` threads; the
 // listing, the counters, the reports and their order come out as with one. `answers` receives
-// the outcome of the exclusion test of each entry the listing keeps. Returns true when the run
-// was cancelled.
+// the outcome of the exclusion test of each entry the listing keeps. `permissionsNotKept` is
+// set when the drive refused a copy's permission bits. Returns true when the run was cancelled.
 bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   std::size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks,
-                  RunCounters& counters, ExclusionAnswers& answers);
+                  RunCounters& counters, ExclusionAnswers& answers, bool& permissionsNotKept);

@@ -11,9 +11,8 @@ enum class SourceState { Copyable, Uncopied, Gone, Unreadable };
 // descriptor goes to `dirFd`. Empty files and files that are not regular are not copied but
 // still exist; one that exists but cannot be read keeps its backup copy.
 SourceState ReadSource(FolderTree& source, std::string_view folder, const std::string& name, FileStatus& status,
-                       int& dirFd)
+                       int& dirFd, int& error)
 {
-    int error = 0;
     dirFd = source.Folder(folder, false);
     if (dirFd < 0)
         error = errno;
@@ -63,6 +62,7 @@ void CopyWorker::Process(const PathList::Entry& file, FileResult& result)
     }
     m_errors = &result.errors;
     result.fate = Examine(file, result.exclusion);
+    result.permissionsRefused = m_writer.TakePermissionsRefused();
     m_errors = nullptr;
 }
 
@@ -71,15 +71,20 @@ FileFate CopyWorker::Examine(const PathList::Entry& file, ExclusionAnswers::Answ
     m_name.assign(file.name);
     FileStatus status;
     int sourceDirFd = -1;
-    switch (ReadSource(m_sourceFolders, file.folder, m_name, status, sourceDirFd)) {
+    int error = 0;
+    const SourceState state = ReadSource(m_sourceFolders, file.folder, m_name, status, sourceDirFd, error);
+    if (state == SourceState::Copyable || state == SourceState::Unreadable)
+        m_source.assign(m_task.sourceRoot).append(file.folder).append("/").append(file.name);
+    switch (state) {
     case SourceState::Gone: return FileFate::Gone;
     case SourceState::Uncopied: return FileFate::Uncopied;
-    case SourceState::Unreadable: return FileFate::Unreadable;
+    case SourceState::Unreadable:
+        m_scope.Error(engine::ErrorKind::UnreadableFile, m_source, std::string(), error);
+        return FileFate::Unreadable;
     case SourceState::Copyable: break;
     }
     if (IsProgramFile(file))
         return FileFate::Left;
-    m_source.assign(m_task.sourceRoot).append(file.folder).append("/").append(file.name);
     if (m_task.options.exclude) {
         const bool excluded = m_exclusion.Excludes(m_source);
         exclusion = excluded ? ExclusionAnswers::Answer::Excluded : ExclusionAnswers::Answer::Included;
@@ -93,7 +98,7 @@ FileFate CopyWorker::Examine(const PathList::Entry& file, ExclusionAnswers::Answ
 // twice within one second keeps its time).
 FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file)
 {
-    const SourceFile source{sourceDirFd, m_name.c_str(), m_source};
+    const SourceFile source{sourceDirFd, m_name.c_str(), m_source, sourceStatus.size};
     const std::string_view relative = std::string_view(m_source).substr(m_task.sourceRoot.size());
     if (m_task.options.ignoreFileTime)
         return FateOf(m_writer.CopyNew(source, relative));

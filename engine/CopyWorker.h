@@ -33,6 +33,7 @@ struct FileResult {
     FileFate fate = FileFate::NotReached;
     ExclusionAnswers::Answer exclusion = ExclusionAnswers::Answer::Unknown;
     std::vector<engine::EngineError> errors;  // reported while the file was worked on, in order
+    bool permissionsRefused = false;          // copied, but the drive kept no permission bits
 };
 
 // What every worker of one copy phase shares; read-only while the phase runs, except the sweep.

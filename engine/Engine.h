@@ -91,6 +91,23 @@ enum class ErrorKind {
     FolderNotCreated,   // path: the folder
     UnreadableFolder,   // path: the source folder that could not be listed (never quiet: the
                         // listing is shared by the source's tasks)
+    UnreadableFile,     // path: a source file whose status could not be read; its copy stays
+    FileNotDeleted,     // path: a backup file clearing could not delete
+    FolderNotDeleted,   // path: a backup subfolder clearing could not remove
+    RecordNotAFile,     // path: the orphan record, which is a folder, device, pipe or link
+    RecordDamaged,      // path: the orphan record, unreadable or damaged: clearing ages start afresh
+    RecordNotWritten,   // path: the orphan record, which could not be written
+    SourceGoneNotCleared,  // path: the source folder, gone during the task: nothing was cleared
+    BackupGoneNotCleared,  // path: the backup folder, which could not be opened to clear it
+    DriveNotMounted,    // path: the mount-point folder that holds no drive: the task did nothing
+};
+
+// Why a target refused a copy, where the system's error would say it in the driver's words.
+enum class TargetRefusal {
+    None,
+    NameNotAllowed,  // characters, a trailing dot or space, an encoding the drive does not take
+    NameTooLong,
+    TooLarge,        // beyond the largest file the drive's file system holds
 };
 
 struct EngineError {
@@ -100,6 +117,7 @@ struct EngineError {
     std::string path;
     std::string other;
     int error = 0;       // errno, 0 when there is none
+    TargetRefusal refusal = TargetRefusal::None;  // said instead of `error` when not None
     bool quiet = false;  // the task's "No warnings" switch
 };
 
@@ -119,6 +137,8 @@ struct TaskResult {
     // Clearing is on, but the backup folder contains the source folder (or is "/" or the home
     // folder), so it holds more than the backup: the task copied and cleared nothing.
     bool clearingRefused = false;
+    // The backup folder's drive refused the copies' permission bits; the copies stand.
+    bool permissionsNotKept = false;
 };
 
 struct RunReport {

@@ -78,7 +78,8 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
 
     RunCounters& counters = result.counters;
     ExclusionAnswers answers;  // found by the copy phase with `masks`, only when exclusion is on
-    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters, answers);
+    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters, answers,
+                                  result.permissionsNotKept);
     if (!cancelled && task.clear) {
         if (holdsMore) {
             result.clearingRefused = true;
@@ -89,7 +90,8 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
                                           answers, counters, clock);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
-            ++counters.errors;
+            scope.CountedError(counters, engine::ErrorKind::SourceGoneNotCleared, sourcePath.empty() ? "/" : sourcePath,
+                               0);
         }
     }
     result.cancelled = cancelled;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -14,23 +15,47 @@ namespace {
 // may hold any other byte, newlines included).
 constexpr const char* Header = "brisvane orphans 1\n";
 
-std::string ReadAllAt(int dirFd, const char* name)
+enum class ReadOutcome { Read, Missing, NotAFile, Failed, TooLarge };
+
+// Reads the regular file `name` of `dirFd` whole, up to OrphanRecord::MaxBytes. Its kind is
+// judged before it is opened: opening a device can have effects of its own.
+ReadOutcome ReadRegularFileAt(int dirFd, const char* name, std::string& text, int& error)
 {
-    std::string text;
-    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return text;
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    }
+    if (!S_ISREG(st.st_mode))
+        return ReadOutcome::NotAFile;
+    if (std::size_t(st.st_size) > OrphanRecord::MaxBytes)
+        return ReadOutcome::TooLarge;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    }
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        outcome = ReadOutcome::NotAFile;  // replaced since it was looked at
     char buffer[65536];
-    for (;;) {
+    while (outcome == ReadOutcome::Read) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0) {
+            error = errno;
+            outcome = ReadOutcome::Failed;
+        } else if (got == 0) {
             break;
-        text.append(buffer, size_t(got));
+        } else if (text.size() + size_t(got) > OrphanRecord::MaxBytes) {
+            outcome = ReadOutcome::TooLarge;  // grew since it was looked at
+        } else {
+            text.append(buffer, size_t(got));
+        }
     }
     close(fd);
-    return text;
+    return outcome;
 }
 
 }  // namespace
@@ -47,7 +72,14 @@ std::string OrphanRecord::Encode(const std::map<std::string, std::int64_t>& entr
 
 std::map<std::string, std::int64_t> OrphanRecord::Decode(const std::string& text)
 {
+    bool whole = false;
+    return Decode(text, whole);
+}
+
+std::map<std::string, std::int64_t> OrphanRecord::Decode(const std::string& text, bool& whole)
+{
     std::map<std::string, std::int64_t> entries;
+    whole = false;
     const std::string header = Header;
     if (text.compare(0, header.size(), header) != 0)
         return entries;
@@ -67,14 +99,43 @@ std::map<std::string, std::int64_t> OrphanRecord::Decode(const std::string& text
         entries[relative] = std::int64_t(time);
         pos = end + 1;
     }
+    whole = pos == text.size();
     return entries;
 }
 
-void OrphanRecord::Load(int rootFd)
+std::optional<OrphanRecord::Problem> OrphanRecord::Load(int rootFd)
 {
-    m_loaded = Decode(ReadAllAt(rootFd, FileName));
-    m_onDisk = m_loaded;
+    m_loaded.clear();
     m_current.clear();
+    m_notAFile = m_damaged = false;
+    std::string text;
+    int error = 0;
+    std::optional<Problem> problem;
+    switch (ReadRegularFileAt(rootFd, FileName, text, error)) {
+    case ReadOutcome::Missing:
+        break;
+    case ReadOutcome::NotAFile:
+        m_notAFile = true;
+        problem = Problem{engine::ErrorKind::RecordNotAFile, 0};
+        break;
+    case ReadOutcome::Failed:
+        problem = Problem{engine::ErrorKind::RecordDamaged, error};
+        break;
+    case ReadOutcome::TooLarge:
+        problem = Problem{engine::ErrorKind::RecordDamaged, EFBIG};
+        break;
+    case ReadOutcome::Read: {
+        bool whole = false;
+        m_loaded = Decode(text, whole);
+        // An empty record is what a crash during a quick save leaves: no damage worth a word.
+        if (!whole && !text.empty())
+            problem = Problem{engine::ErrorKind::RecordDamaged, 0};
+        break;
+    }
+    }
+    m_damaged = problem && !m_notAFile;
+    m_onDisk = m_loaded;
+    return problem;
 }
 
 std::int64_t OrphanRecord::FirstFound(const std::string& relative, std::int64_t now)
@@ -98,13 +159,18 @@ void OrphanRecord::Forget(const std::string& relative)
     m_loaded.erase(relative);
 }
 
-bool OrphanRecord::Save(int rootFd, bool complete)
+bool OrphanRecord::Save(int rootFd, bool complete, int& error)
 {
+    if (m_notAFile)
+        return true;  // said when it was loaded; what holds the name is not ours to replace
     std::map<std::string, std::int64_t> entries = m_current;
     if (!complete)
         entries.insert(m_loaded.begin(), m_loaded.end());  // existing keys stay as found
-    if (entries == m_onDisk)
+    if (entries == m_onDisk && !m_damaged)
         return true;
-    int error = 0;
-    return WriteFileAtomically(rootFd, FileName, Encode(entries), error, complete);
+    if (!WriteFileAtomically(rootFd, FileName, Encode(entries), error, complete))
+        return false;
+    m_onDisk = entries;
+    m_damaged = false;
+    return true;
 }

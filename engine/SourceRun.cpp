@@ -47,7 +47,7 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         if (!result.unmountedFolder.empty()) {
             // Nothing is created, written or cleared on the root file system below it.
             result.driveNotMounted = true;
-            result.counters.errors = 1;
+            scope.CountedError(result.counters, ErrorKind::DriveNotMounted, result.unmountedFolder, 0);
             Finish(result, report, observer);
             continue;
         }

@@ -13,13 +13,18 @@ void TaskScope::Error(ErrorKind kind, std::string path, std::string other, int e
 {
     EngineError e;
     e.kind = kind;
-    e.source = m_source;
-    e.backup = m_backup;
     e.path = std::move(path);
     e.other = std::move(other);
     e.error = error;
-    e.quiet = m_quiet && !neverQuiet;
-    m_observer.OnError(e);
+    Error(std::move(e), neverQuiet);
+}
+
+void TaskScope::Error(EngineError error, bool neverQuiet)
+{
+    error.source = m_source;
+    error.backup = m_backup;
+    error.quiet = m_quiet && !neverQuiet;
+    m_observer.OnError(error);
 }
 
 bool LoopProgress::Step(std::size_t i, std::size_t n)

@@ -36,6 +36,14 @@ public:
     void Report(Progress progress);
     // An error of this task; `quiet` is the task's switch unless `neverQuiet`.
     void Error(ErrorKind kind, std::string path, std::string other, int error, bool neverQuiet = false);
+    // The same for an error whose other fields are filled in already; the task's are added.
+    void Error(EngineError error, bool neverQuiet = false);
+    // An error that counts in `counters`: counted and named together, so no count goes unnamed.
+    void CountedError(RunCounters& counters, ErrorKind kind, std::string path, int error)
+    {
+        ++counters.errors;
+        Error(kind, std::move(path), std::string(), error);
+    }
     // An error made earlier by a scope of this task (a worker's), passed on as it is.
     void Forward(const EngineError& error) { m_observer.OnError(error); }
 

@@ -161,18 +161,43 @@ std::string TemporaryName(unsigned attempt)
     return name;
 }
 
-bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
-                     const CancelCheck& cancelled)
+bool IsPermissionChangeUnsupported(int error)
 {
+    // FAT and exFAT drivers answer EPERM for modes they cannot store, FUSE drivers without a
+    // chmod ENOSYS, others EOPNOTSUPP.
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
+                     const CancelCheck& cancelled, CopyNotes* notes)
+{
+    CopyNotes ignored;
+    CopyNotes& note = notes ? *notes : ignored;
     std::string temporary;
+    note.failedAt = CopyStep::CreateTemporary;
     const int out = CreateTemporaryAt(dirFd, 0600, temporary, error);
     if (out < 0)
         return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    note.failedAt = CopyStep::Content;
     bool ok = CopyContent(in, out, st, error, cancelled);
-    if (ok && (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0)) {
+    if (ok && fchmod(out, st.st_mode & 0777) != 0) {
+        // The content is what matters: a drive that keeps no permissions still keeps the copy.
+        if (IsPermissionChangeUnsupported(errno)) {
+            note.permissionsRefused = true;
+        } else {
+            error = errno;
+            ok = false;
+        }
+    }
+    if (ok)
+        note.failedAt = CopyStep::Times;
+    // A time the drive refuses would make the next run copy the file again: that fails.
+    if (ok && futimens(out, times) != 0) {
         error = errno;
         ok = false;
     }
+    if (ok)
+        note.failedAt = CopyStep::Rename;
     return FinishTemporaryAt(dirFd, out, temporary, name, ok, error);
 }

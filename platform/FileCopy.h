@@ -11,11 +11,27 @@
 // A copy that can be cancelled asks between chunks of at most this many bytes.
 inline constexpr off_t CancelCheckBytes = off_t(8) << 20;
 
+// The step of a copy that failed: the same errno means different things at different steps.
+enum class CopyStep { OpenSource, CreateTemporary, Content, Times, Rename };
+
+// What a copy tells beyond success or errno.
+struct CopyNotes {
+    CopyStep failedAt = CopyStep::OpenSource;  // meaningful after a failure
+    // The destination refused the permission bits (its file system cannot store them); the
+    // copy was made all the same.
+    bool permissionsRefused = false;
+};
+
+// Whether `error` from a permission change means the file system cannot store permissions
+// (rather than that something went wrong).
+bool IsPermissionChangeUnsupported(int error);
+
 // Copies the content of `in` (whose status is `st`) to `name` in `dirFd` by way of a
 // temporary file beside it. On failure (or a cancel) `name` is untouched, the temporary file
-// removed and `error` holds errno (ECANCELED for a cancel).
+// removed and `error` holds errno (ECANCELED for a cancel). A permission change the
+// destination refuses is noted in `notes` and does not fail the copy; times it refuses do.
 bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
-                     const CancelCheck& cancelled = CancelCheck());
+                     const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr);
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`, in the kernel where
 // it can (copy_file_range, then sendfile) and through a buffer where it cannot. Stops early,

@@ -173,8 +173,10 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
 }
 
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled)
+                       const CancelCheck& cancelled, CopyNotes* notes)
 {
+    if (notes)
+        notes->failedAt = CopyStep::OpenSource;
     // Non-blocking open: a source replaced by a FIFO since its status was read must not hang
     // the run; it is refused below like any other file that is not regular.
     const int in = openat(sourceDirFd, sourceName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -193,7 +195,7 @@ bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const
         close(in);
         return false;
     }
-    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled);
+    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled, notes);
     close(in);
     return ok;
 }

@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+struct CopyNotes;
+
 enum class EntryKind { Regular, Folder, Link, Other };
 
 // Identity of a file system object, to recognise one folder reached by two paths.
@@ -84,5 +86,6 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
                      const CancelCheck& cancelled = CancelCheck());
 // The same for the source file `sourceName` in folder `sourceDirFd` (a link in its place is
 // followed), so that paths of any length can be copied.
+// `notes`, when given, tells the step that failed and what the destination did not keep.
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled = CancelCheck());
+                       const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr);

@@ -1,7 +1,7 @@
 // One run at a time on a worker thread, followed from the front end's thread (the one that
 // owns the settings store). Start, Cancel, TakeProgress and the destructor are called there;
-// the worker sets idle priority for itself and runs the engine. What must not be lost (errors
-// that are not quiet, task endings, the end of the run) reaches the front end through `post`,
+// the worker sets idle priority for itself and runs the engine. What must not be lost (errors,
+// task endings, the end of the run) reaches the front end through `post`,
 // which runs a call on the front end's thread; progress is kept as the latest report, for a
 // timer there to take. A front end that is not ready yet (a window still being made) holds
 // the events: they wait, in order, until it releases them.
@@ -22,6 +22,8 @@ public:
     // Called on the front end's thread, in the order the worker reported them.
     struct Events {
         std::function<void(const engine::EngineError&)> error;  // errors of tasks that are not quiet
+        // Errors of tasks whose "No warnings" switch is on: still named, but never in a box.
+        std::function<void(const engine::EngineError&)> quietError;
         // The task's last report when the front end had not taken it yet (its loop's end, so
         // the gauge can end full), just before the task's ending.
         std::function<void(const engine::Progress&)> lastProgress;

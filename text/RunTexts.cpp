@@ -1,5 +1,6 @@
 #include "text/RunTexts.h"
 
+#include "text/ErrorTexts.h"
 #include "text/Texts.h"
 
 #include <wx/datetime.h>
@@ -19,6 +20,37 @@ wxString FromBytes(const std::string& path)
 wxString WithPercent(const wxString& title, int percent)
 {
     return title + " " + wxString::Format("%d", percent) + "%";
+}
+
+// The text of a failure the framework has no words for.
+const UiText& OwnText(engine::ErrorKind kind)
+{
+    switch (kind) {
+    case engine::ErrorKind::UnreadableFile: return texts::UnreadableFile;
+    case engine::ErrorKind::FileNotDeleted: return texts::FileNotDeleted;
+    case engine::ErrorKind::FolderNotDeleted: return texts::FolderNotDeleted;
+    case engine::ErrorKind::RecordNotAFile: return texts::RecordNotAFile;
+    case engine::ErrorKind::RecordDamaged: return texts::RecordDamaged;
+    case engine::ErrorKind::RecordNotWritten: return texts::RecordNotWritten;
+    case engine::ErrorKind::SourceGoneNotCleared: return texts::SourceGoneNotCleared;
+    case engine::ErrorKind::BackupGoneNotCleared: return texts::BackupGoneNotCleared;
+    case engine::ErrorKind::DriveNotMounted:
+    case engine::ErrorKind::CopyFailed:
+    case engine::ErrorKind::FolderNotCreated:
+    case engine::ErrorKind::UnreadableFolder: break;
+    }
+    return texts::DriveNotMounted;
+}
+
+const UiText& RefusalText(engine::TargetRefusal refusal)
+{
+    switch (refusal) {
+    case engine::TargetRefusal::NameTooLong: return texts::NameTooLong;
+    case engine::TargetRefusal::TooLarge: return texts::TooLarge;
+    case engine::TargetRefusal::NameNotAllowed:
+    case engine::TargetRefusal::None: break;
+    }
+    return texts::NameNotAllowed;
 }
 
 }  // namespace
@@ -63,9 +95,10 @@ wxString TaskEndText(const engine::TaskResult& result, const wxString& sourcePat
     // Why the task did less than asked comes first.
     if (result.driveNotMounted)
         return DriveNotMountedMessage(FromBytes(result.unmountedFolder)) + " " + summary;
+    const wxString permissions = result.permissionsNotKept ? Tr(texts::PermissionsNotKept) + " " : wxString();
     if (result.clearingRefused)
-        return Tr(texts::NotClearedHoldsMore) + " " + summary;
-    return summary;
+        return Tr(texts::NotClearedHoldsMore) + " " + permissions + summary;
+    return permissions + summary;
 }
 
 wxString EngineErrorText(const engine::EngineError& error)
@@ -84,8 +117,13 @@ wxString EngineErrorText(const engine::EngineError& error)
                                 FromBytes(error.path.empty() ? std::string("/") : error.path));
         withReason = false;  // the framework reports this one without the system's reason
         break;
+    default:
+        text = wxString::Format(Tr(OwnText(error.kind)), FromBytes(error.path));
+        break;
     }
-    if (withReason && error.error != 0)
+    if (error.refusal != engine::TargetRefusal::None)
+        text += " (" + Tr(RefusalText(error.refusal)) + ")";
+    else if (withReason && error.error != 0)
         text += wxString::Format(_(" (error %ld: %s)"), long(error.error), wxSysErrorMsgStr(static_cast<unsigned long>(error.error)));
     return text;
 }

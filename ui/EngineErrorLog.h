@@ -5,3 +5,7 @@
 #include "engine/Engine.h"
 
 void LogEngineError(const engine::EngineError& error);
+
+// An error of a task whose "No warnings" switch is on: no box, but a line on stderr, so that
+// every counted error is still named somewhere.
+void WriteEngineErrorToStderr(const engine::EngineError& error);

@@ -9,6 +9,10 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +108,52 @@ TEST_F(ConsoleOnceTest, EachOutcomeHasItsExitStatusAndSaysWhyOnStderr)
         }
         EXPECT_FALSE(PathExists(Folder("out0")));
     }
+}
+
+// Whatever a task counts as an error is named on stderr with its path, in both front ends;
+// a folder that holds a file still waiting out its days is no error at all.
+TEST_F(ConsoleOnceTest, EveryCountedErrorIsNamedOnStderr)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        wxString backup;
+        int status;
+        wxString onStderr;  // empty: nothing
+    };
+    const wxString unmounted = "/mnt/brisvane-test-no-drive-" + wxString::Format("%d", int(getpid()));
+    const Case cases[] = {
+        {"folder holding a waiting file", [this] { WriteFile(Folder("out/gone/deeper/old.txt"), "o"); }, Folder("out"), 0,
+         wxString()},
+        {"orphan record that is a pipe",
+         [this] {
+             wxFileName::Mkdir(Folder("out"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+             ASSERT_EQ(0, mkfifo(Folder("out/.brisvane-orphans").utf8_str(), 0644));
+         },
+         Folder("out"), 1, Folder("out/.brisvane-orphans")},
+        {"drive not mounted", [] {}, unmounted + "/out", 1, "Drive not mounted: '" + unmounted + "'"},
+    };
+    for (const bool withDisplay : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withDisplay ? " in the window's once mode" : " on the console"));
+            wxFileName::Rmdir(Folder("out"), wxPATH_RMDIR_RECURSIVE);
+            WriteFile(Folder("src/a.txt"), "a");
+            c.prepare();
+            WriteIni(IniText()
+                         .Source("s0", Folder("src"))
+                         .Task("s0", "b0", c.backup, {{"checkboxstart", "1"}, {"checkboxclear", "1"}, {"textctrlclear", "30"}}));
+
+            auto program = withDisplay ? Start({"--once"}) : StartOnConsole({"--once"});
+            ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(30)));
+
+            EXPECT_EQ(program->ExitStatus(), c.status) << program->Stderr();
+            if (c.onStderr.empty())
+                EXPECT_FALSE(Contains(program->Stderr(), c.backup)) << program->Stderr();
+            else
+                EXPECT_TRUE(Contains(program->Stderr(), c.onStderr)) << program->Stderr();
+        }
+    }
+    EXPECT_FALSE(PathExists(unmounted));
 }
 
 TEST_F(ConsoleOnceTest, ARunningInstanceMeansNothingIsBackedUp)

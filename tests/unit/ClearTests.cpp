@@ -262,38 +262,68 @@ TEST_F(Clearing, FoldersWalkedOutOfByteOrderKeepTheirOwnState)
     EXPECT_EQ(0, counts.errors);
 }
 
-// Hidden files are not seen by the files-only check: the folder looks empty, its removal
-// fails and counts as an error on every run until the file itself is old enough.
-TEST_F(Clearing, FolderWithOnlyAYoungHiddenFileCountsAnErrorEachRun)
+// A folder gone from the source that still holds a file waiting out its days, at any depth
+// and hidden or not, stays and is no error, run after run; an empty folder beside it goes.
+struct WaitingFolderCase {
+    const char* name;
+    const char* waiting;  // below the backup folder
+    std::vector<std::string> tree;  // besides the orphan record
+};
+
+class ClearWaitingFolder : public EngineTest, public ::testing::WithParamInterface<WaitingFolderCase> {};
+
+TEST_P(ClearWaitingFolder, StaysWithoutAnError)
 {
-    TaskOptions options = task;
+    const WaitingFolderCase& c = GetParam();
+    TaskOptions options = ClearingNow();
     options.clearDays = 30;
     SetTask(options);
     WriteFile(Src("a.txt"), "a");
-    WriteFile(Dest("gone/.Thumbs.db"), "t");
-    WriteFile(Dest("gone2/young.txt"), "y");
+    WriteFile(Dest(c.waiting), "w");
+    MakeFolder(Dest("gone/empty"));
     for (int run = 0; run < 2; ++run) {
         RunTask();
         const RunCounters counts = StoredCounts();
-        EXPECT_EQ(0, counts.deleted) << run;
-        EXPECT_EQ(1, counts.errors) << run;
-        EXPECT_TRUE(PathExists(Dest("gone/.Thumbs.db"))) << run;
-        EXPECT_TRUE(PathExists(Dest("gone2/young.txt"))) << run;
+        EXPECT_EQ(run == 0 ? 1 : 0, counts.deleted) << run;  // gone/empty, the first time
+        EXPECT_EQ(0, counts.errors) << run;
+        EXPECT_TRUE(observer.errors.empty()) << run;
+        std::vector<std::string> tree = c.tree;
+        tree.insert(tree.begin(), OrphanRecord::FileName);
+        EXPECT_EQ(tree, TreeOf(Dest())) << run;
     }
 }
 
-TEST_F(Clearing, FolderHoldingAKeptFileDeeperCountsAnError)
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearWaitingFolder,
+    ::testing::Values(
+        WaitingFolderCase{"TwoLevelsDown", "gone/deeper/old.txt", {"a.txt", "gone/", "gone/deeper/", "gone/deeper/old.txt"}},
+        WaitingFolderCase{"DirectlyIn", "gone/old.txt", {"a.txt", "gone/", "gone/old.txt"}},
+        WaitingFolderCase{"HiddenFile", "gone/.Thumbs.db", {"a.txt", "gone/", "gone/.Thumbs.db"}},
+        WaitingFolderCase{"HiddenFolderDeepDown", "gone/.cache/x/y/z.txt",
+                          {"a.txt", "gone/", "gone/.cache/", "gone/.cache/x/", "gone/.cache/x/y/", "gone/.cache/x/y/z.txt"}}),
+    [](const ::testing::TestParamInfo<WaitingFolderCase>& param) { return std::string(param.param.name); });
+
+// The backup drive goes away between copying and clearing: the clearing that could not be
+// done is said, naming the backup folder, and nothing is deleted.
+TEST_F(Clearing, BackupFolderGoneBeforeClearingIsSaid)
 {
-    TaskOptions options = task;
-    options.clearDays = 30;
-    SetTask(options);
     WriteFile(Src("a.txt"), "a");
-    WriteFile(Dest("gone/sub/young.txt"), "y");
+    WriteFile(Dest("old.txt"), "o");
+    const wxString away = scratch / "away";
+    observer.cancelWhen = [this, away](const engine::Progress& p) {
+        if (p.phase == engine::Phase::PreparingClear)
+            std::filesystem::rename(Dest().utf8_string(), away.utf8_string());
+        return false;
+    };
     RunTask();
     const RunCounters counts = StoredCounts();
+    EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(0, counts.deleted);
-    EXPECT_EQ(1, counts.errors);  // "gone"; "gone/sub" holds a visible file and is not tried
-    EXPECT_TRUE(PathExists(Dest("gone/sub/young.txt")));
+    EXPECT_EQ(1, counts.errors);
+    ASSERT_EQ(1u, observer.errors.size());
+    EXPECT_EQ(engine::ErrorKind::BackupGoneNotCleared, observer.errors[0].kind);
+    EXPECT_EQ(PathToBytes(Dest()), observer.errors[0].path);
+    EXPECT_EQ(std::vector<std::string>({"a.txt", "old.txt"}), TreeOf(away));
 }
 
 TEST_F(Clearing, ReadOnlyCopiesAreRemoved)

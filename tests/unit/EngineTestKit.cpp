@@ -90,6 +90,7 @@ bool EngineTest::RunTask(bool listAgain)
     job.sources = {source};
     observer.progress.clear();
     observer.results.clear();
+    const size_t firstError = observer.errors.size();
     if (listAgain)
         listing.Clear();
     const size_t before = listing.Size();
@@ -103,8 +104,26 @@ bool EngineTest::RunTask(bool listAgain)
             break;
         }
     }
+    ExpectCountedErrorsNamed(observer, firstError);
     const engine::TaskResult* result = LastResult();
     return result && result->cancelled;
+}
+
+void ExpectCountedErrorsNamed(const RecordingObserver& observer, size_t firstError)
+{
+    int named = 0;
+    for (size_t i = firstError; i < observer.errors.size(); ++i) {
+        const engine::EngineError& error = observer.errors[i];
+        EXPECT_FALSE(error.path.empty()) << "an error of kind " << int(error.kind) << " names no path";
+        // Named without counting: the listing's unreadable folders (the task ends "Error or
+        // empty") and a backup folder that could not be made (its files count, each named).
+        if (error.kind != engine::ErrorKind::UnreadableFolder && error.kind != engine::ErrorKind::FolderNotCreated)
+            ++named;
+    }
+    int counted = 0;
+    for (const engine::TaskResult& result : observer.results)
+        counted += result.counters.errors;
+    EXPECT_EQ(counted, named) << "every counted error reaches the observer, named";
 }
 
 const engine::TaskResult* EngineTest::LastResult() const

@@ -31,6 +31,10 @@ public:
     std::vector<engine::TaskResult> results;
 };
 
+// Checks that the errors the tasks recorded in `observer` counted are the errors it was told
+// of from `firstError` on, each with a path.
+void ExpectCountedErrorsNamed(const RecordingObserver& observer, size_t firstError = 0);
+
 // What a window would have shown of the recorded reports (see ProgressModel).
 struct ShownProgress {
     std::vector<wxString> shown;  // status texts, in order

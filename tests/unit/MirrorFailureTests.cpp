@@ -359,7 +359,8 @@ const FaultCase faultCases[] = {
          t.SetTask(ClearingNow());
          return std::string();
      },
-     FaultCase::Run::SourceGoneAfterListing, {0, 0, 1}, 1, {"a.txt", "b.txt"}, {}, {},
+     FaultCase::Run::SourceGoneAfterListing, {0, 0, 1}, 1, {"a.txt", "b.txt"}, {},
+     {engine::ErrorKind::SourceGoneNotCleared},
      [](EngineTest& t) {
          EXPECT_EQ("copy", ReadFile(t.Dest("a.txt")));
          EXPECT_EQ("copy", ReadFile(t.Dest("b.txt")));
@@ -385,13 +386,38 @@ const FaultCase faultCases[] = {
      },
      // nosearch/f.txt is listed by name, cannot be read and counts one error; its copy stays
      FaultCase::Run::AsNobody, {1, 1, 1}, 2, {"locked/", "locked/secret.txt", "nosearch/", "nosearch/f.txt", "open.txt"},
-     {"/locked"}, {Unreadable},
+     {"/locked"}, {Unreadable, engine::ErrorKind::UnreadableFile},
      [](EngineTest& t) {
          EXPECT_EQ("old", ReadFile(t.Dest("locked/secret.txt")));
          EXPECT_EQ("old", ReadFile(t.Dest("nosearch/f.txt")));
          EXPECT_EQ("o", ReadFile(t.Dest("open.txt")));
      }},
+    // Nothing can be written in the backup folder: each failure is counted and named.
+    {"ReadOnlyBackupFolderNamesEveryError",
+     [](EngineTest& t) {
+         if (geteuid() != 0)
+             return std::string("needs root to switch to an unprivileged user");
+         WriteFile(t.Src("new.txt"), "n");
+         WriteFile(t.Dest("old.txt"), "o");
+         SetMTime(t.Dest("old.txt"), Now() - 60 * Day);
+         t.SetTask(ClearingNow());
+         GiveToNobody(t.scratch.Path());
+         EXPECT_EQ(0, chown(t.Dest().utf8_str(), 0, 0));
+         EXPECT_EQ(0, chmod(t.Dest().utf8_str(), 0755));
+         return std::string();
+     },
+     FaultCase::Run::AsNobody, {0, 0, 3}, 1, {"old.txt"}, {},
+     {CopyFailed, engine::ErrorKind::FileNotDeleted, engine::ErrorKind::RecordNotWritten},
+     [](EngineTest& t) { EXPECT_EQ("o", ReadFile(t.Dest("old.txt"))); }},
 };
+
+// The errors a task counts among `kinds`: all but those named without counting.
+int CountedAmong(const Kinds& kinds)
+{
+    return int(std::count_if(kinds.begin(), kinds.end(), [](engine::ErrorKind k) {
+        return k != engine::ErrorKind::UnreadableFolder && k != engine::ErrorKind::FolderNotCreated;
+    }));
+}
 
 // One run of a case in a fixture of its own.
 class FaultFixture : public EngineTest {
@@ -450,6 +476,7 @@ TEST_P(FaultRun, KeepsTheBackupSafeAndCountsWhatFailed)
         EXPECT_EQ(c.listed, outcome.listed);
         EXPECT_EQ(c.unlisted, outcome.unlisted);
         EXPECT_EQ(c.errors, outcome.errors);
+        EXPECT_EQ(outcome.counts.errors, CountedAmong(outcome.errors)) << "every counted error is named";
         EXPECT_EQ(c.tree, TreeOf(t.backupPath));
         trees.push_back(TreeOf(t.backupPath));
         c.more(t);

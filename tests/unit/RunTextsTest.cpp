@@ -126,4 +126,36 @@ TEST_F(RunTextsTest, FailuresNameThePathAndTheSystemsReason)
     EXPECT_FALSE(EngineErrorText(oddName).Contains("''"));
 }
 
+// Every kind of failure names its path in both languages; a refusal of the drive is said in
+// plain words in place of the driver's.
+TEST_F(RunTextsTest, EveryFailureNamesItsPathAndRefusalsArePlain)
+{
+    for (int kind = 0; kind <= int(engine::ErrorKind::DriveNotMounted); ++kind) {
+        engine::EngineError error;
+        error.kind = engine::ErrorKind(kind);
+        error.path = "/media/b/x";
+        error.other = "/media/b/y";
+        for (const int language : {wxLANGUAGE_ENGLISH, wxLANGUAGE_CHINESE_SIMPLIFIED}) {
+            SetUiLanguage(language);
+            EXPECT_TRUE(EngineErrorText(error).Contains("'/media/b/x'")) << kind << ": " << EngineErrorText(error);
+        }
+    }
+    SetUiLanguage(wxLANGUAGE_ENGLISH);
+    engine::EngineError big;
+    big.kind = engine::ErrorKind::CopyFailed;
+    big.path = "/home/ann/big.iso";
+    big.other = "/media/b/big.iso";
+    big.error = EPERM;
+    big.refusal = engine::TargetRefusal::TooLarge;
+    EXPECT_EQ("Failed to copy the file '/home/ann/big.iso' to '/media/b/big.iso' (too large for this drive's file system)",
+              EngineErrorText(big));
+    engine::EngineError record;
+    record.kind = engine::ErrorKind::RecordNotWritten;
+    record.path = "/media/b/.brisvane-orphans";
+    record.error = EROFS;
+    EXPECT_EQ("Failed to write '/media/b/.brisvane-orphans': the ages of files without a source are not kept (error " +
+                  wxString::Format("%d: ", EROFS) + wxSysErrorMsgStr(EROFS) + ")",
+              EngineErrorText(record));
+}
+
 }  // namespace

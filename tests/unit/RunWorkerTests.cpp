@@ -132,12 +132,12 @@ protected:
         return twoSources;
     }
 
-    // What TwoSources() brings to the front end: the quiet task's failures go no further; the
-    // loud task's do (a folder not made, a file not copied), and so do the listing's, which
-    // is never quiet.
+    // What TwoSources() brings to the front end: the quiet task's failures (a folder not made,
+    // a file not copied) come as quiet ones; the loud task's as errors, and so do the
+    // listing's, which is never quiet.
     static std::vector<std::string> TwoSourcesEvents()
     {
-        return {"task 0/0", "error 0/1", "error 0/1", "task 0/1", "error 1/0", "task 1/0", "end"};
+        return {"quiet 0/0", "quiet 0/0", "task 0/0", "error 0/1", "error 0/1", "task 0/1", "error 1/0", "task 1/0", "end"};
     }
 
     PostQueue queue;
@@ -151,6 +151,9 @@ protected:
         RunWorker::Events e;
         e.error = [this](const engine::EngineError& error) {
             events.push_back("error " + std::to_string(error.source) + "/" + std::to_string(error.backup));
+        };
+        e.quietError = [this](const engine::EngineError& error) {
+            events.push_back("quiet " + std::to_string(error.source) + "/" + std::to_string(error.backup));
         };
         e.taskFinished = [this](const engine::TaskResult& r) {
             events.push_back("task " + std::to_string(r.source) + "/" + std::to_string(r.backup));
