@@ -3,6 +3,7 @@
 #include "app/DBusMenu.h"
 #include "text/ProgramName.h"
 #include "app/SniPixmap.h"
+#include "app/WindowActivation.h"
 #include "text/Texts.h"
 
 #include <sys/stat.h>
@@ -44,6 +45,7 @@ const char* const kItemXml = R"xml(<node>
     <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
     <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
     <signal name="NewTitle"/>
     <signal name="NewIcon"/>
@@ -244,9 +246,16 @@ GVariant* StatusNotifierItem::Pixmap() const
 }
 
 void StatusNotifierItem::OnMethodCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                                      GVariant*, GDBusMethodInvocation* invocation, void* self)
+                                      GVariant* parameters, GDBusMethodInvocation* invocation, void* self)
 {
     auto* item = static_cast<StatusNotifierItem*>(self);
+    if (std::strcmp(method, "ProvideXdgActivationToken") == 0) {
+        const char* token = nullptr;
+        g_variant_get(parameters, "(&s)", &token);
+        UseActivationToken(token);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+        return;
+    }
     const bool activate = std::strcmp(method, "Activate") == 0 ||
                           // Hosts without menus ask the item to open its own: the window does.
                           std::strcmp(method, "ContextMenu") == 0;
