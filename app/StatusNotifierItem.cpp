@@ -195,14 +195,19 @@ void StatusNotifierItem::OnNameAcquired(GDBusConnection*, const char*, void* sel
 
 void StatusNotifierItem::Register()
 {
+    SendRegistration();
+    m_shownCheck.Registered();
+    WaitForHost();
+}
+
+void StatusNotifierItem::SendRegistration()
+{
     // No reply is awaited: a watcher's acceptance does not mean a host shows the item; the
     // host's read of the picture does.
     g_dbus_connection_call(m_bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
                            "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem",
                            g_variant_new("(s)", m_busName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, m_cancel,
                            nullptr, nullptr);
-    m_shownCheck.Registered();
-    WaitForHost();
 }
 
 void StatusNotifierItem::WaitForHost()
@@ -218,7 +223,8 @@ gboolean StatusNotifierItem::OnHostWaitEnded(void* self)
     item->m_hostWait = 0;
     switch (item->m_shownCheck.WaitEnded()) {
     case ItemShownCheck::Action::RegisterAgain:
-        item->Register();
+        item->SendRegistration();
+        item->WaitForHost();
         break;
     case ItemShownCheck::Action::GiveUp:
         // A window hidden to an item nobody shows comes back minimised.

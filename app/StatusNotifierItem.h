@@ -40,6 +40,7 @@ private:
                                    const char* property, GError** error, void* self);
     static void OnNameAcquired(GDBusConnection* bus, const char* name, void* self);
     void Register();
+    void SendRegistration();
     void WaitForHost();
     static gboolean OnHostWaitEnded(void* self);
 
