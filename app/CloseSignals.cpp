@@ -1,7 +1,10 @@
 #include "app/CloseSignals.h"
 
+#include "ui/SessionLog.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -114,6 +117,9 @@ void QueueClose()
 // wait or a dialog's loop.
 gboolean OnCloseSignal(gpointer)
 {
+    // The exit run's reports would open a new box after the open ones were dismissed.
+    if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
+        log->ReportOnStderrFromNow();
     QueueClose();
     return G_SOURCE_CONTINUE;
 }

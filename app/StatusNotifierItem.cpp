@@ -3,6 +3,7 @@
 #include "app/DBusMenu.h"
 #include "text/ProgramName.h"
 #include "app/SniPixmap.h"
+#include "app/WindowActivation.h"
 #include "text/Texts.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,8 @@ const char* const kItemPath = "/StatusNotifierItem";
 const char* const kMenuPath = "/MenuBar";
 const char* const kItemInterface = "org.kde.StatusNotifierItem";
 enum MenuItemId { MenuShow = 1, MenuExit = 2 };
+// How long a host may take to read the item after it registered: a busy desktop at login is slow.
+constexpr unsigned kHostWaitMilliseconds = 5000;
 
 const char* const kItemXml = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
@@ -37,9 +40,12 @@ const char* const kItemXml = R"xml(<node>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
     <property name="Menu" type="o" access="read"/>
+    <property name="XAyatanaLabel" type="s" access="read"/>
+    <property name="XAyatanaLabelGuide" type="s" access="read"/>
     <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
     <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
     <signal name="NewTitle"/>
     <signal name="NewIcon"/>
@@ -47,8 +53,22 @@ const char* const kItemXml = R"xml(<node>
     <signal name="NewOverlayIcon"/>
     <signal name="NewToolTip"/>
     <signal name="NewStatus"><arg name="status" type="s"/></signal>
+    <signal name="XAyatanaNewLabel"><arg name="label" type="s"/><arg name="guide" type="s"/></signal>
   </interface>
 </node>)xml";
+
+// The text beside the icon: the run's progress while one goes on, nothing when idle. Hosts
+// that show no tooltip (GNOME's AppIndicator extension) show this label in the top bar.
+std::string LabelFor(TrayActivity activity, const wxString& tooltip)
+{
+    constexpr size_t kLongest = 40;  // characters: the top bar has room for little
+    if (activity != TrayActivity::Busy)
+        return std::string();
+    wxString label = tooltip;
+    if (label.length() > kLongest)
+        label = label.Left(kLongest - 1) + wxString::FromUTF8("\u2026");
+    return std::string(label.utf8_str());
+}
 
 GVariant* EmptyPixmaps()
 {
@@ -105,6 +125,9 @@ StatusNotifierItem::~StatusNotifierItem()
 void StatusNotifierItem::Display(const TrayChange& change)
 {
     m_tooltip = std::string(Tooltip().utf8_str());
+    const std::string label = LabelFor(Activity(), Tooltip());
+    const bool labelChanged = label != m_label;
+    m_label = label;
     if (change.appears) {
         Publish();
         return;
@@ -114,6 +137,8 @@ void StatusNotifierItem::Display(const TrayChange& change)
         Emit("NewIcon");
     if (change.tooltip)
         Emit("NewToolTip");
+    if (labelChanged)
+        Emit("XAyatanaNewLabel", g_variant_new("(ss)", m_label.c_str(), ""));
 }
 
 void StatusNotifierItem::Withdraw()
@@ -144,6 +169,9 @@ void StatusNotifierItem::Publish()
 
 void StatusNotifierItem::Unpublish()
 {
+    if (m_hostWait)
+        g_source_remove(m_hostWait);
+    m_hostWait = 0;
     if (m_cancel) {
         g_cancellable_cancel(m_cancel);
         g_object_unref(m_cancel);
@@ -160,13 +188,52 @@ void StatusNotifierItem::Unpublish()
     m_busName.clear();
 }
 
-void StatusNotifierItem::OnNameAcquired(GDBusConnection* bus, const char* name, void* self)
+void StatusNotifierItem::OnNameAcquired(GDBusConnection*, const char*, void* self)
+{
+    static_cast<StatusNotifierItem*>(self)->Register();
+}
+
+void StatusNotifierItem::Register()
+{
+    SendRegistration();
+    m_shownCheck.Registered();
+    WaitForHost();
+}
+
+void StatusNotifierItem::SendRegistration()
+{
+    // No reply is awaited: a watcher's acceptance does not mean a host shows the item; the
+    // host's read of the picture does.
+    g_dbus_connection_call(m_bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                           "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem",
+                           g_variant_new("(s)", m_busName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, m_cancel,
+                           nullptr, nullptr);
+}
+
+void StatusNotifierItem::WaitForHost()
+{
+    if (m_hostWait)
+        g_source_remove(m_hostWait);
+    m_hostWait = g_timeout_add(kHostWaitMilliseconds, &StatusNotifierItem::OnHostWaitEnded, this);
+}
+
+gboolean StatusNotifierItem::OnHostWaitEnded(void* self)
 {
     auto* item = static_cast<StatusNotifierItem*>(self);
-    // No reply is awaited: whether a host shows the item is what the watcher tells the tray choice.
-    g_dbus_connection_call(bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                           "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem", g_variant_new("(s)", name),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, item->m_cancel, nullptr, nullptr);
+    item->m_hostWait = 0;
+    switch (item->m_shownCheck.WaitEnded()) {
+    case ItemShownCheck::Action::RegisterAgain:
+        item->SendRegistration();
+        item->WaitForHost();
+        break;
+    case ItemShownCheck::Action::GiveUp:
+        // A window hidden to an item nobody shows comes back minimised.
+        item->Command(TrayCommand::TrayGone);
+        break;
+    case ItemShownCheck::Action::None:
+        break;
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void StatusNotifierItem::Emit(const char* signal, GVariant* parameters)
@@ -185,9 +252,16 @@ GVariant* StatusNotifierItem::Pixmap() const
 }
 
 void StatusNotifierItem::OnMethodCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                                      GVariant*, GDBusMethodInvocation* invocation, void* self)
+                                      GVariant* parameters, GDBusMethodInvocation* invocation, void* self)
 {
     auto* item = static_cast<StatusNotifierItem*>(self);
+    if (std::strcmp(method, "ProvideXdgActivationToken") == 0) {
+        const char* token = nullptr;
+        g_variant_get(parameters, "(&s)", &token);
+        UseActivationToken(token);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+        return;
+    }
     const bool activate = std::strcmp(method, "Activate") == 0 ||
                           // Hosts without menus ask the item to open its own: the window does.
                           std::strcmp(method, "ContextMenu") == 0;
@@ -214,12 +288,18 @@ GVariant* StatusNotifierItem::OnGetProperty(GDBusConnection*, const char*, const
     if (name == "IconThemePath" || name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" ||
         name == "AttentionMovieName")
         return g_variant_new_string("");
-    if (name == "IconPixmap")
+    if (name == "IconPixmap") {
+        item->m_shownCheck.PictureRead();  // a host is showing the item
         return item->Pixmap();
+    }
     if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap")
         return EmptyPixmaps();
     if (name == "ToolTip")
         return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), item->m_tooltip.c_str(), "");
+    if (name == "XAyatanaLabel")
+        return g_variant_new_string(item->m_label.c_str());
+    if (name == "XAyatanaLabelGuide")
+        return g_variant_new_string("");
     if (name == "ItemIsMenu")
         return g_variant_new_boolean(FALSE);
     if (name == "Menu")

@@ -4,6 +4,7 @@
 // "Show Brisvane" and "Exit". Every call and callback runs on the GUI thread's GLib main context.
 #pragma once
 
+#include "app/ItemShownCheck.h"
 #include "ui/TrayIcon.h"
 
 #include <gio/gio.h>
@@ -19,7 +20,8 @@ public:
     explicit StatusNotifierItem(GDBusConnection* bus);
     ~StatusNotifierItem() override;
 
-    bool KeepsWindowReachable() const override { return true; }
+    // Until no host has shown the item after two registrations.
+    bool KeepsWindowReachable() const override { return m_shownCheck.MayBeShown(); }
 
 protected:
     void Display(const TrayChange& change) override;
@@ -37,6 +39,10 @@ private:
     static GVariant* OnGetProperty(GDBusConnection*, const char* sender, const char* path, const char* interface,
                                    const char* property, GError** error, void* self);
     static void OnNameAcquired(GDBusConnection* bus, const char* name, void* self);
+    void Register();
+    void SendRegistration();
+    void WaitForHost();
+    static gboolean OnHostWaitEnded(void* self);
 
     GDBusConnection* m_bus;
     std::string m_busName;
@@ -45,6 +51,9 @@ private:
     GCancellable* m_cancel = nullptr;
     std::unique_ptr<DBusMenu> m_menu;
     std::string m_tooltip;  // UTF-8
+    std::string m_label;    // UTF-8, beside the icon where the host shows labels
+    ItemShownCheck m_shownCheck;
+    unsigned m_hostWait = 0;  // GLib source of the wait for a host to read the item
     std::vector<unsigned char> m_idlePixels;
     std::vector<unsigned char> m_busyPixels;
     int m_width = 0;

@@ -37,6 +37,16 @@ void MainStatusBar::PlaceGauge()
     progressGauge->SetSize(field.x, field.y + (field.height - height) / 2, field.width - GaugeRightMargin, height);
 }
 
+void MainStatusBar::DoUpdateStatusText(int field)
+{
+    // A bar narrower than the gauge's fixed field (a window just shown again, not yet given
+    // its size) leaves the text field a negative width; redrawing that rectangle makes the
+    // toolkit print a fault. The text is kept and drawn when the bar gets its size.
+    wxRect rect;
+    if (GetFieldRect(field, rect) && rect.width > 0 && rect.height > 0)
+        wxStatusBar::DoUpdateStatusText(field);
+}
+
 void MainStatusBar::OnStatusBarSize(wxSizeEvent& event)
 {
     if (!progressGauge)

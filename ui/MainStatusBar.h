@@ -23,6 +23,9 @@ public:
     wxGauge* progressGauge = nullptr;
     wxTimer minuteTimer;
 
+protected:
+    void DoUpdateStatusText(int field) override;
+
 private:
     void OnStatusBarSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);  // the schedule's tick, ui/Schedule.cpp

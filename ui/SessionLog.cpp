@@ -4,11 +4,34 @@
 
 #include <cstdio>
 
+namespace {
+
+void WriteReport(time_t when, const wxString& message)
+{
+    const wxString time = wxDateTime(when).FormatISOTime();
+    std::fprintf(stderr, "%s: %s\n", time.utf8_str().data(), message.utf8_str().data());
+}
+
+}  // namespace
+
 void SessionLog::WriteOutstandingToStderr()
 {
-    for (size_t i = 0; i < m_aMessages.size(); ++i) {
-        const wxString time = wxDateTime(time_t(m_aTimes[i])).FormatISOTime();
-        std::fprintf(stderr, "%s: %s\n", time.utf8_str().data(), m_aMessages[i].utf8_str().data());
-    }
+    for (size_t i = 0; i < m_aMessages.size(); ++i)
+        WriteReport(time_t(m_aTimes[i]), m_aMessages[i]);
     Clear();
+}
+
+void SessionLog::ReportOnStderrFromNow()
+{
+    WriteOutstandingToStderr();
+    m_toStderr = true;
+}
+
+void SessionLog::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info)
+{
+    // Status texts and verbose reports never open a box: the framework handles them as usual.
+    if (m_toStderr && level <= wxLOG_Message)
+        WriteReport(time_t(info.timestampMS / 1000), message);
+    else
+        wxLogGui::DoLogRecord(level, message, info);
 }

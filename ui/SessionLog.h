@@ -10,4 +10,13 @@ class SessionLog : public wxLogGui {
 public:
     // Writes the messages not shown yet to stderr and forgets them.
     void WriteOutstandingToStderr();
+    // From now on reports go to stderr instead of message boxes: the session is ending
+    // (a signal asked for the close) and nobody may be there to answer a box.
+    void ReportOnStderrFromNow();
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
+
+private:
+    bool m_toStderr = false;
 };

@@ -2,6 +2,7 @@
 // of a session's end all make the exit run, save the minute counter and write the file.
 #include "AppFixture.h"
 
+#include "text/ProgramName.h"
 #include "text/Texts.h"
 
 #include <wx/filename.h>
@@ -89,6 +90,36 @@ TEST_F(CloseRequestTest, ASignalWhileADialogIsOpenDismissesItAndClosesAsUsual)
             ++paths;
         EXPECT_EQ(paths, 2u) << "a dismissed folder dialog added a folder:\n" << ini;
     }
+}
+
+TEST_F(CloseRequestTest, ASignalEndsTheProgramWhileTheStartRunsErrorBoxIsOpenAndTheWindowIsInTheTray)
+{
+    // The start run hides the window to the tray; its error about the missing source then
+    // opens a message box with no shown window to belong to. The close makes an exit run
+    // whose own error must not open another box that nobody answers.
+    WriteIni(IniText()
+                 .Global("elapsed", 3)
+                 .Source("s0", Folder("gone"))
+                 .Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}})
+                 .Source("s1", Folder("gone too"))
+                 .Task("s1", "b0", Folder("out1"), {{"checkboxexit", "1"}}));
+    auto program = Start();
+    // The framework's log titles its error box after the program.
+    const wxString boxTitle = wxString(program::Name) + " Error";
+    ASSERT_TRUE(PollUntil([&] { return desktop.FindClient(boxTitle) != 0 || !program->IsRunning(); }))
+        << "no message box";
+    ASSERT_TRUE(program->IsRunning());
+
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(20))) << "the message box held the close";
+
+    EXPECT_FALSE(program->KilledBySignal());
+    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_EQ(IniValue("/global/elapsed"), "3") << "the settings were not written";
+    EXPECT_EQ(IniValue("/workingfolders/s1/backupfolders/b0/statustext"), ErrorOrEmptyMessage(Folder("gone too")))
+        << "no exit run";
+    EXPECT_NE(program->Stderr().find(Folder("gone too").utf8_string()), std::string::npos)
+        << "the exit run's error was not reported:\n" << program->Stderr();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <wx/filename.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 namespace {
@@ -82,6 +84,33 @@ TEST_F(ProgramStartTest, AProgramWithoutAUsableWindowModuleRunsOnceModeOnTheCons
         EXPECT_EQ(windowed.ExitStatus(), 1);
         EXPECT_TRUE(Contains(windowed.Stderr(), missing)) << windowed.Stderr();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class QuietWindowTest : public AppFixture {};
+
+// GTK and the libraries below it print their faults (a widget drawn with a negative size,
+// critical warnings) on stderr: a session of the window prints nothing there.
+TEST_F(QuietWindowTest, AWindowSessionThatHidesToTheTrayAndComesBackForTheExitRunPrintsNothing)
+{
+    WriteFile(Folder("src/a.txt"), "a");
+    WriteIni(IniText()
+                 .Source("s0", Folder("src"))
+                 .Task("s0", "b0", Folder("out0"), {{"checkboxstart", "1"}})
+                 .Task("s0", "b1", Folder("out1"), {{"checkboxexit", "1"}}));
+    auto program = Start();
+    // The start run hides the window to the tray and puts the idle icon there when done.
+    ASSERT_TRUE(WaitForIdleTrayIcon(*program));
+    ASSERT_EQ(desktop.StateOf(WindowTitle()), ClientState::Absent);
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForExit());
+
+    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_EQ(ReadFile(Folder("out1/a.txt")), "a") << "no exit run";
+    EXPECT_EQ(program->Stderr(), "");
 }
 
 }  // namespace

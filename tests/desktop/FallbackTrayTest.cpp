@@ -68,3 +68,33 @@ TEST_F(FallbackTrayTest, ATrayThatComesLaterTakesTheIcon)
 }
 
 }  // namespace
+
+namespace {
+
+class UnshownItemTest : public TrayDesktop {};
+
+// GNOME's AppIndicator extension can accept an item and never show it: its host then never
+// reads the item's picture. Here a host is registered with the watcher that never reads
+// anything, and the test itself leaves the picture unread.
+TEST_F(UnshownItemTest, AWindowHiddenToAnItemNobodyShowsComesBackMinimised)
+{
+    StartHost(TrayHost::WatcherOnly);
+    ASSERT_TRUE(PollUntil([&] {
+        return bus.Call("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                        "RegisterStatusNotifierHost", g_variant_new("(s)", "org.kde.StatusNotifierHost-silent"));
+    }, kPatience)) << bus.LastError();
+    ASSERT_TRUE(PollUntil([&] { return bus.HostRegistered(); }, kPatience));
+
+    auto program = StartProgram();
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    ASSERT_FALSE(WaitForItem().empty()) << "no item registered";
+    // Hidden while the host may still be on its way; given up on after two waits.
+    ASSERT_TRUE(WaitForState(ClientState::Iconic)) << "the window stayed hidden to an item nobody shows";
+
+    screen->RequestClose(screen->FindClient(WindowTitle()));
+    ASSERT_TRUE(program->WaitForExit(kPatience));
+    EXPECT_EQ(program->ExitStatus(), 0);
+}
+
+}  // namespace

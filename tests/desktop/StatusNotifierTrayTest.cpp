@@ -41,13 +41,18 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
     const std::string item = WaitForItem();
     ASSERT_FALSE(item.empty()) << "no item registered with the watcher";
     bool busyWithProgress = false;
+    bool labelWithProgress = false;  // for hosts that show no tooltip (GNOME's extension)
     ASSERT_TRUE(PollUntil([&] {
         const Picture picture = PictureOf(item);
         const std::string tooltip = bus.ItemTooltip(item);
+        const std::string label = bus.ItemString(item, "XAyatanaLabel");
         busyWithProgress = busyWithProgress || (picture == Picture::Busy && tooltip.find("src") != std::string::npos);
-        return picture == Picture::Idle && tooltip == WindowTitle().utf8_string();
+        labelWithProgress = labelWithProgress || (picture == Picture::Busy && !label.empty());
+        return picture == Picture::Idle && tooltip == WindowTitle().utf8_string() && label.empty();
     }, kPatience)) << "the run never ended in the tray";
     EXPECT_TRUE(busyWithProgress) << "the tray never showed the busy picture with the progress";
+    EXPECT_TRUE(labelWithProgress) << "the item's label never showed the progress";
+    EXPECT_GE(bus.ItemSignals("XAyatanaNewLabel"), 2) << "hosts were not told of the label's changes";
     // The many progress texts change the tooltip; the picture changes once, at the end.
     EXPECT_GE(bus.ItemSignals("NewToolTip"), 3);
     EXPECT_EQ(bus.ItemSignals("NewIcon"), 1);

@@ -61,6 +61,11 @@ TEST_F(WaylandTrayTest, AStatusNotifierHostGetsTheItemAndItsClickAndMenuWork)
     ASSERT_FALSE(item.empty()) << "no item under Wayland";
     EXPECT_TRUE(PollUntil([&] { return bus.ItemTooltip(item) == WindowTitle().utf8_string(); }, kPatience));
 
+    // GNOME's AppIndicator extension hands an activation token before Activate and before a
+    // menu click: a compositor brings back (and unminimises) only a window that shows one.
+    ASSERT_TRUE(bus.Call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ProvideXdgActivationToken",
+                         g_variant_new("(s)", "test-token")))
+        << bus.LastError();
     // Without a pointer position the window only comes back; asking for one crashed here.
     ASSERT_TRUE(bus.CallItem(item, "Activate"));
     ASSERT_TRUE(bus.ClickMenuItem(item, 1));

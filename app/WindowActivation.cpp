@@ -1,0 +1,18 @@
+#include "app/WindowActivation.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
+void UseActivationToken(const char* token)
+{
+    if (!token || !*token)
+        return;
+#ifdef GDK_WINDOWING_WAYLAND
+    // The display hands the token to the compositor at the window's next focus request.
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_WAYLAND_DISPLAY(display))
+        gdk_wayland_display_set_startup_notification_id(display, token);
+#endif
+}
