@@ -8,5 +8,7 @@ extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int arg
                                                                         WindowOnceStart* onceStart)
 {
     wxApp::SetInstance(new BackupApp(onceStart));
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    // Once mode ends the process from inside the application: back here, it never started.
+    return onceStart ? WindowNotStarted : status;
 }
