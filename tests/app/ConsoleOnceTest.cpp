@@ -118,13 +118,15 @@ TEST_F(ConsoleOnceTest, MirrorsTheTreePrintsTheSummaryAndLeavesTheSettingsFileAs
         const char* name;
         std::vector<std::string> arguments;
         std::vector<std::string> environment;
-        bool quietStderr;
+        // The window's start was tried first: the toolkit says on stderr why it gave up, and
+        // the run begun beside it may have made the copies before it was cancelled.
+        bool windowTriedFirst;
     };
     const Case cases[] = {
-        {"no display", {"--once"}, NoDisplay, true},
-        {"--no-window beside a display", {"--once", "--no-window"}, {}, true},
-        {"a display that is not there", {"-o"}, {"DISPLAY=:999", "WAYLAND_DISPLAY"}, true},
-        {"a display that hangs up", {"--once"}, {"DISPLAY=" + hangingUp.Name(), "WAYLAND_DISPLAY"}, false},
+        {"no display", {"--once"}, NoDisplay, false},
+        {"--no-window beside a display", {"--once", "--no-window"}, {}, false},
+        {"a display that is not there", {"-o"}, {"DISPLAY=:999", "WAYLAND_DISPLAY"}, false},
+        {"a display that hangs up", {"--once"}, {"DISPLAY=" + hangingUp.Name(), "WAYLAND_DISPLAY"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,12 +147,13 @@ TEST_F(ConsoleOnceTest, MirrorsTheTreePrintsTheSummaryAndLeavesTheSettingsFileAs
         EXPECT_EQ(ReadFile(Folder("out/a.txt")), "a");
         EXPECT_EQ(ReadFile(Folder("out/sub/b.txt")), "bb");
         EXPECT_FALSE(PathExists(Folder("never")));
-        const std::string prefix = (Folder("src") + "->" + Folder("out") + ": 2 copied, 0 deleted, 0 errors.").utf8_string();
+        const std::string copied = c.windowTriedFirst ? "" : "2 copied, 0 deleted, ";
+        const std::string prefix = (Folder("src") + "->" + Folder("out") + ": ").utf8_string();
         const std::string out = program->Stdout();
         EXPECT_EQ(out.compare(0, prefix.size(), prefix), 0) << out;
+        EXPECT_NE(out.find(copied + "0 errors."), std::string::npos) << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line per task";
-        // (The toolkit says on stderr why the display that hangs up could not be opened.)
-        if (c.quietStderr) {
+        if (!c.windowTriedFirst) {
             EXPECT_EQ(program->Stderr(), "") << "no progress line where stderr is no terminal";
         }
         EXPECT_EQ(ReadFile(IniPath()), settings);
