@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         return WithoutWindow(error, arguments.once, argc, argv);
     }
     const int status = entry(argc, argv, onceStart.get());
-    if (status != WindowNotStarted)
+    if (!onceStart || status != WindowNotStarted)
         return status;
     // The display could not be opened after all: once mode runs on the console instead.
     CancelWindowStart(onceStart);
