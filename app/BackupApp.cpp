@@ -7,6 +7,7 @@
 #include "app/SecondStart.h"
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
+#include "app/DesktopNotices.h"
 #include "app/DesktopTrayIcon.h"
 #include "app/ImmediateEnd.h"
 #include "app/TrayCommands.h"
@@ -87,6 +88,10 @@ bool BackupApp::OnInit()
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetCommandHandler(TrayCommandsFor(frame));
+    m_notices = std::make_unique<DesktopNotices>();
+    frame->SetNoticeSender([notices = m_notices.get()](const wxString& title, const wxString& body) {
+        notices->SendWarning(title, body);
+    });
     // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
     frame->SetBeforeDestroy([] {
         if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
@@ -122,6 +127,8 @@ bool BackupApp::OnInit()
     frame->SetTrayIcon(nullptr);
     m_showChannel.reset();
     ReleaseOwnedObjects();
+    // The run's notification leaves before the process: sent, never waited for.
+    m_notices->Flush(std::chrono::seconds(1));
     EndImmediately(status);
 }
 
@@ -166,6 +173,8 @@ int BackupApp::OnExit()
     // The window is gone: what is left to report (a failed write of the file) goes to stderr.
     if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
         log->WriteOutstandingToStderr();
+    if (m_notices)
+        m_notices->Flush(std::chrono::seconds(1));  // the exit run's notification
     ReleaseOwnedObjects();
     return 0;
 }

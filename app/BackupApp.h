@@ -11,6 +11,7 @@ struct WindowOnceStart;
 class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
+class DesktopNotices;
 class wxCmdLineParser;
 class InstanceLock;
 
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<InstanceLock> m_lock;
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
+    std::unique_ptr<DesktopNotices> m_notices;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
     WindowOnceStart* m_onceStart = nullptr;
 };

@@ -2,11 +2,19 @@
 #include "app/BackupApp.h"
 #include "app/WindowModule.h"
 
+#include <wx/log.h>
+
 wxIMPLEMENT_APP_NO_MAIN(BackupApp);
 
 extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv,
                                                                         WindowOnceStart* onceStart)
 {
+    // Once mode reports on stderr from the start: a toolkit that cannot open the display
+    // says so there, where a message box would need the display it could not open.
+    if (onceStart)
+        delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new BackupApp(onceStart));
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    // Once mode ends the process from inside the application: back here, it never started.
+    return onceStart ? WindowNotStarted : status;
 }

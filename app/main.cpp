@@ -4,16 +4,18 @@
 #include "app/WindowModule.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/ConsoleOnce.h"
-#include "cli/OnceArguments.h"
+#include "cli/ProgramArguments.h"
 #include "cli/OnceStatus.h"
 #include "cli/WindowOnceStart.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
 #include "text/Language.h"
+#include "text/ProgramName.h"
 #include "text/Texts.h"
 
 #include <wx/config.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -49,11 +51,36 @@ int WithoutWindow(const std::string& error, bool once, int argc, char** argv)
     return once ? RunOnceOnConsole(argc, argv) : OnceFailed;
 }
 
+// The run started for the window is cancelled, and its instance lock and settings let go.
+void CancelWindowStart(std::unique_ptr<WindowOnceStart>& onceStart)
+{
+    onceStart.reset();
+    delete wxConfigBase::Set(nullptr);
+}
+
+// Help, the version, or an argument the program does not know: answered before anything
+// else is looked at or written.
+int AnswerArguments(const ProgramArguments& arguments)
+{
+    SetUiLanguage(DetectUiLanguage());
+    if (arguments.unknown) {
+        WriteLine(stderr, UnknownArgumentMessage(wxString::FromUTF8(*arguments.unknown)));
+        WriteLine(stderr, Tr(texts::Usage));
+        return UnknownArgumentStatus;
+    }
+    WriteLine(stdout, arguments.help ? Tr(texts::Usage) : program::WindowTitle());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const OnceArguments arguments = ReadOnceArguments(argc, argv);
+    // A run never dies of its own output: writes to a closed pipe fail, and the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+    const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+    if (arguments.unknown || arguments.help || arguments.version)
+        return AnswerArguments(arguments);
     const bool displayReachable = arguments.noWindow && arguments.once ? false : DisplayReachable();
     if (RunsOnConsole(arguments, displayReachable))
         return RunOnceOnConsole(argc, argv);
@@ -77,10 +104,13 @@ int main(int argc, char** argv)
     }
     const auto entry = reinterpret_cast<WindowEntry>(LoadModuleSymbol(module, WindowEntryName, error));
     if (!entry) {
-        // The run started for the window is cancelled, and its instance lock and settings let go.
-        onceStart.reset();
-        delete wxConfigBase::Set(nullptr);
+        CancelWindowStart(onceStart);
         return WithoutWindow(error, arguments.once, argc, argv);
     }
-    return entry(argc, argv, onceStart.get());
+    const int status = entry(argc, argv, onceStart.get());
+    if (!onceStart || status != WindowNotStarted)
+        return status;
+    // The display could not be opened after all: once mode runs on the console instead.
+    CancelWindowStart(onceStart);
+    return RunOnceOnConsole(argc, argv);
 }

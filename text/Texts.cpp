@@ -125,6 +125,11 @@ wxString NoOnceTasksMessage(const wxString& workingFolder)
                 "没有要运行的备份: '%s'的Brisvane.ini中没有选中\"启动时\"或\"退出时\"的备份任务。", workingFolder);
 }
 
+wxString UnknownArgumentMessage(const wxString& argument)
+{
+    return Pick("Unknown argument: " + argument, "未知参数: %s", argument);
+}
+
 wxString WindowModuleMissingMessage(const wxString& reason)
 {
     return Pick("Brisvane's window could not be loaded: " + reason, "无法加载Brisvane的窗口: %s", reason);

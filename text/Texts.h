@@ -65,6 +65,17 @@ inline constexpr UiText RunNoticeTitle{"Brisvane: backups need attention", "Bris
 // Command line
 inline constexpr const char* OnceSwitchDescription = "run once and exit immediately";
 inline constexpr const char* NoWindowSwitchDescription = "with --once: run on the console, without a window";
+inline constexpr UiText Usage{
+    "Usage: brisvane [--once [--no-window]]\n"
+    "  -o, --once       run the backup tasks due at start or exit once, then end\n"
+    "      --no-window  with --once: run on the console, without a window\n"
+    "  -h, --help       show this help and end\n"
+    "      --version    show the version and end",
+    "用法: brisvane [--once [--no-window]]\n"
+    "  -o, --once       运行一次启动时或退出时的备份任务, 然后结束\n"
+    "      --no-window  与--once一起: 在控制台运行, 不显示窗口\n"
+    "  -h, --help       显示本帮助并结束\n"
+    "      --version    显示版本并结束"};
 
 // Once mode on the console
 inline constexpr UiText AlreadyRunning{"Another Brisvane of this user is running: nothing was backed up.",
@@ -104,6 +115,8 @@ wxString ClearingSubfoldersTitle(const wxString& backupPath, long count);
 // Once mode with nothing to run, naming the working folder.
 wxString NoSettingsFileMessage(const wxString& workingFolder);
 wxString NoOnceTasksMessage(const wxString& workingFolder);
+// An argument the program does not know: "Unknown argument: --ONCE".
+wxString UnknownArgumentMessage(const wxString& argument);
 // The window's part of the program could not be loaded (a broken installation).
 wxString WindowModuleMissingMessage(const wxString& reason);
 // One line of the console's report: "/home/ann->/media/b: 3 copied, ...".

@@ -106,6 +106,10 @@ public:
     bool ExitRunDone() const { return m_exitRunDone; }
     // Once mode: the program ends after its one run, so a close only cancels that run.
     void SetUnattended(bool unattended) { m_unattended = unattended; }
+    // Sends the notification at the end of a run nobody watched: a title and one line per task
+    // that went wrong. Without one, the end of a run tells nothing.
+    using NoticeSender = std::function<void(const wxString& title, const wxString& body)>;
+    void SetNoticeSender(NoticeSender send) { m_sendNotice = std::move(send); }
     // Called by the close just before the window is destroyed.
     void SetBeforeDestroy(std::function<void()> call) { m_beforeDestroy = std::move(call); }
 
@@ -251,6 +255,7 @@ private:
     bool m_unattended = false;
     bool m_closeFromWindow = false;   // the close in progress came from the window, not a signal
     std::function<void()> m_beforeDestroy;
+    NoticeSender m_sendNotice;
 
     wxDECLARE_EVENT_TABLE();
 };

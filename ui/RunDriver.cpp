@@ -168,6 +168,9 @@ void MainFrame::OnTaskFinished(const engine::TaskResult& result)
 void MainFrame::OnRunFinished(const engine::RunReport& report)
 {
     m_lastReport = report;
+    // First: what follows can open a message box (a settings read flushes the reports waiting
+    // in the log), and the desktop must not wait for someone to answer it.
+    NotifyRunEnd(report);
     m_progressTimer.Stop();
     SetBusy(false);
     EnableControls(true);
@@ -175,7 +178,6 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
         SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
-    NotifyRunEnd(report);
     m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
     if (m_runEndLoop)
         m_runEndLoop->Exit();

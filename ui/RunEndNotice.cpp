@@ -4,21 +4,14 @@
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
 
-#include <wx/log.h>
-#include <wx/notifmsg.h>
-
 void MainFrame::NotifyRunEnd(const engine::RunReport& report)
 {
-    const bool unwatched = m_unattended || !IsShown() || IsIconized() || m_minimisedToHide;
-    if (!unwatched)
+    // The window's own record of hiding comes first: a window withdrawn just after it was
+    // shown can take a late map notice that makes the toolkit count it as shown again.
+    const bool unwatched = m_unattended || m_hiddenToTray || m_minimisedToHide || !IsShown() || IsIconized();
+    if (!unwatched || !m_sendNotice)
         return;
     const std::optional<wxString> text = RunNoticeText(m_worker->Job(), report);
-    if (!text)
-        return;
-    // The toolkit reports a missing notification server as an error, in a message box: not
-    // for this. Without a server the call returns at once.
-    wxLogNull noReports;
-    wxNotificationMessage notice(Tr(texts::RunNoticeTitle), *text);
-    notice.SetFlags(wxICON_WARNING);
-    notice.Show(wxNotificationMessage::Timeout_Auto);
+    if (text)
+        m_sendNotice(Tr(texts::RunNoticeTitle), *text);
 }

@@ -81,6 +81,32 @@ TEST_F(OnceModeTest, TheWindowShowsTheRunOnceItIsMappedAndTheSettingsFileStaysAs
     EXPECT_TRUE(desktop.TrayIcons().empty());
 }
 
+// A scheduled run never waits on a person: with "No warnings" off, the error of a source that
+// is not there goes to stderr, no message box opens, and the program ends by itself.
+TEST_F(OnceModeTest, ErrorsGoToStderrAndNeverHoldTheEndWithAMessageBox)
+{
+    struct Case {
+        const char* name;
+        const char* when;  // the task's due key
+    };
+    const Case cases[] = {{"due at start", "checkboxstart"}, {"due at exit", "checkboxexit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(IniText()
+                     .Source("s0", Folder("gone"))
+                     .Task("s0", "b0", Folder("out0"), {{c.when, "1"}, {"quiet", "0"}}));
+        WindowEventLog log;
+
+        auto program = Start({"--once"});
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(60))) << "the program waits on someone";
+
+        EXPECT_EQ(program->ExitStatus(), 1);
+        const std::string error = "Can not enumerate files in directory '" + Folder("gone").utf8_string() + "'";
+        EXPECT_NE(program->Stderr().find(error), std::string::npos) << program->Stderr();
+        EXPECT_EQ(WindowEventLog::Count(log.Read(), Kind::Managed), 1) << "a window beside the main window";
+    }
+}
+
 // Once mode ends the process at once after its run: what other programs and later starts
 // could trip over (the instance lock, the show channel's socket, the tray icon) is gone first.
 TEST_F(OnceModeTest, EndingAtOnceLeavesNoLockNoSocketAndNoTrayIconBehind)

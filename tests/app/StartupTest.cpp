@@ -110,14 +110,15 @@ TEST_F(StartupTest, ASecondStartShowsTheHiddenFirstWindowAndEndsWithoutTouchingT
     EXPECT_EQ(first->ExitStatus(), 0);
 }
 
-TEST_F(StartupTest, AnUnknownArgumentGivesTheParsersMessageAndANormalStart)
+TEST_F(StartupTest, AnUnknownArgumentIsNamedAndNoWindowStarts)
 {
+    WindowEventLog log;
     auto program = Start({"--frobnicate"});
-    ASSERT_TRUE(WaitForWindow(*program));
+    ASSERT_TRUE(program->WaitForExit());
+    EXPECT_EQ(program->ExitStatus(), 2);
     EXPECT_NE(program->Stderr().find("frobnicate"), std::string::npos) << program->Stderr();
-    EXPECT_TRUE(program->IsRunning());  // not once mode: the program waits for the user
-    CloseAndWait(*program);
-    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_EQ(WindowEventLog::Count(log.Read(), WindowEventLog::Kind::Managed), 0);
+    EXPECT_FALSE(PathExists(IniPath()));
 }
 
 }  // namespace

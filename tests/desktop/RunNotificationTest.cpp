@@ -14,9 +14,13 @@ namespace {
 
 class RunNotificationTest : public TrayDesktop {
 protected:
-    void StartServer()
+    // `silent`: the server takes the calls and never answers them.
+    void StartServer(bool silent = false)
     {
-        m_server = Spawn({BRISVANE_FAKE_NOTIFICATION_SERVER, LogPath()}, display.Name());
+        std::vector<std::string> command{BRISVANE_FAKE_NOTIFICATION_SERVER, LogPath()};
+        if (silent)
+            command.insert(command.begin() + 1, "--silent");
+        m_server = Spawn(command, display.Name());
         ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.freedesktop.Notifications"); }, kPatience))
             << "the notification server did not start";
     }
@@ -70,6 +74,56 @@ TEST_F(RunNotificationTest, AFailingRunWithTheWindowHiddenIsToldOnce)
     screen->RequestClose(screen->FindClient(WindowTitle()));
     ASSERT_TRUE(program->WaitForExit(kPatience));
     EXPECT_EQ(Received().size(), 1u);
+}
+
+TEST_F(RunNotificationTest, AFailingRunAtStartWithTheWindowInTheTrayIsTold)
+{
+    StartHost(TrayHost::XfcePanel);
+    StartServer();
+    // Due at start: the window, just shown, goes to the tray before the run, which finds its
+    // source missing. The window withdrawn at once must not count as watched.
+    WriteIni(IniText().Source("s0", Folder("gone")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    auto program = StartProgram();
+    ASSERT_FALSE(WaitForItem().empty()) << "no item registered with the watcher";
+    std::vector<std::string> received;
+    EXPECT_TRUE(PollUntil([&] {
+        received = Received();
+        return !received.empty();
+    }, kPatience)) << "no notification came";
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], "Brisvane: backups need attention\t" + OutPath() +
+                               ": source folder empty or missing\tdialog-warning\t1");
+    EXPECT_NE(State(), ClientState::Normal) << "the window was not in the tray";
+}
+
+// A scheduled run ends when its backup is over, whatever the desktop's notification service
+// does. (The limit is a failure threshold for a run that should end at once, not a measure.)
+TEST_F(RunNotificationTest, AOnceRunEndsWithoutWaitingOnTheDesktop)
+{
+    struct Case {
+        const char* name;
+        bool silentServer;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"a notification server that never answers", true, {}},
+        {"a session bus that is not there", false,
+         {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + std::string((work / "no-bus").utf8_str())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.silentServer)
+            StartServer(true);
+        WriteIni(IniText().Source("s0", Folder("gone")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+        auto program = StartProgram({"--once"}, c.environment);
+        ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(20))) << "the end waited on the desktop";
+        EXPECT_EQ(program->ExitStatus(), 1);
+        if (c.silentServer) {
+            // Sent all the same.
+            EXPECT_TRUE(PollUntil([&] { return Received().size() == 1; }, kPatience));
+        }
+        StopServer();
+    }
 }
 
 TEST_F(RunNotificationTest, OnceModeTellsOfErrorsOnlyAndOnlyWithAServer)

@@ -1,6 +1,7 @@
 // A notification server for tests: owns org.freedesktop.Notifications on the session bus and
 // appends one line per Notify call to the file named by its argument:
 // summary, body (newlines as "\n"), app icon and urgency (-1 without the hint), tab-separated.
+// With "--silent" before the file it logs the calls but answers none, as a server that hangs.
 // Ends on SIGTERM.
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -30,6 +31,7 @@ const char* const kXml = R"xml(<node>
 </node>)xml";
 
 std::string g_logPath;
+bool g_silent = false;
 unsigned g_lastId = 0;
 
 std::string OneLine(const char* text)
@@ -64,7 +66,12 @@ void OnCall(GDBusConnection*, const char*, const char*, const char*, const char*
             std::fprintf(log, "%s\t%s\t%s\t%d\n", OneLine(summary).c_str(), OneLine(body).c_str(), icon, urgency);
             std::fclose(log);
         }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++g_lastId));
+        if (g_silent)
+            g_object_unref(invocation);  // never answered
+        else
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++g_lastId));
+    } else if (g_silent) {
+        g_object_unref(invocation);
     } else if (std::strcmp(method, "GetCapabilities") == 0) {
         const char* caps[] = {"body", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
@@ -85,9 +92,10 @@ gboolean Quit(void* loop)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    g_silent = argc == 3 && std::strcmp(argv[1], "--silent") == 0;
+    if (argc != 2 && !g_silent)
         return 2;
-    g_logPath = argv[1];
+    g_logPath = argv[argc - 1];
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus)
         return 1;

@@ -1,7 +1,7 @@
 // The rules of once mode that need no process of their own: when it runs on the console,
 // which exit status a run earns, and that a close signal cancels the console's run.
 #include "cli/CancelOnSignals.h"
-#include "cli/OnceArguments.h"
+#include "cli/ProgramArguments.h"
 #include "cli/OnceStatus.h"
 #include "platform/DisplayCheck.h"
 
@@ -30,9 +30,44 @@ TEST(OnceModeRules, TheConsoleRunsOnceModeWhenAskedOrWhenNoDisplayIsThere)
         {{"brisvane", "--", "--once"}, false, false},
     };
     for (const Case& c : cases) {
-        const OnceArguments arguments = ReadOnceArguments(int(c.arguments.size()), c.arguments.data());
+        const ProgramArguments arguments = ReadProgramArguments(int(c.arguments.size()), c.arguments.data());
         EXPECT_EQ(RunsOnConsole(arguments, c.displayReachable), c.console)
             << c.arguments.size() << " arguments, display " << c.displayReachable;
+    }
+}
+
+TEST(OnceModeRules, EveryArgumentIsKnownOrNamedAsUnknown)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool help;
+        bool version;
+        const char* unknown;  // null: every argument was understood
+    };
+    const Case cases[] = {
+        {{"brisvane", "--help"}, true, false, nullptr},
+        {{"brisvane", "-h"}, true, false, nullptr},
+        {{"brisvane", "--version"}, false, true, nullptr},
+        {{"brisvane", "--once", "--no-window", "--"}, false, false, nullptr},
+        {{"brisvane", "--once", "--no-window", "--dry-run"}, false, false, "--dry-run"},
+        {{"brisvane", "--ONCE"}, false, false, "--ONCE"},
+        {{"brisvane", "-O"}, false, false, "-O"},
+        {{"brisvane", "--once=yes"}, false, false, "--once=yes"},
+        {{"brisvane", "-oh"}, false, false, "-oh"},
+        {{"brisvane", "-v"}, false, false, "-v"},
+        {{"brisvane", ""}, false, false, ""},
+        {{"brisvane", "--", "--once"}, false, false, "--once"},  // no parameters are taken
+        {{"brisvane", "backup", "--help"}, false, false, "backup"},
+    };
+    for (const Case& c : cases) {
+        const ProgramArguments arguments = ReadProgramArguments(int(c.arguments.size()), c.arguments.data());
+        const std::string last = c.arguments.back();
+        EXPECT_EQ(arguments.help, c.help) << last;
+        EXPECT_EQ(arguments.version, c.version) << last;
+        ASSERT_EQ(arguments.unknown.has_value(), c.unknown != nullptr) << last;
+        if (c.unknown) {
+            EXPECT_EQ(*arguments.unknown, c.unknown);
+        }
     }
 }
 

@@ -1,0 +1,24 @@
+// The command line, read before any part of the framework starts. The program knows
+// "--once" (or "-o"), "--no-window", "--help" (or "-h") and "--version", and takes no other
+// argument: anything else (a misspelt switch, "--once=yes", a parameter) is named in
+// `unknown`, and the program then ends without touching anything.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct ProgramArguments {
+    bool once = false;
+    bool noWindow = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> unknown;  // the first argument not understood
+};
+
+// The exit status of a start with an argument the program does not know.
+inline constexpr int UnknownArgumentStatus = 2;
+
+ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
+
+// Once mode on the console: asked for, or the only way left.
+bool RunsOnConsole(const ProgramArguments& arguments, bool displayReachable);
