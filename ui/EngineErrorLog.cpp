@@ -2,19 +2,39 @@
 
 #include "engine/PathText.h"
 #include "text/RunTexts.h"
+#include "ui/SessionLog.h"
 
 #include <cstdio>
 
 #include <wx/log.h>
 
-void LogEngineError(const engine::EngineError& e)
+namespace {
+
+// Where the log itself writes to stderr (once mode, a session ending on a signal), it names
+// the error there already.
+bool LogWritesToStderr()
 {
-    wxLogError("%s", EngineErrorText(e));
+    wxLog* log = wxLog::GetActiveTarget();
+    if (dynamic_cast<wxLogStderr*>(log))
+        return true;
+    const auto* session = dynamic_cast<SessionLog*>(log);
+    return session && session->ReportsOnStderr();
 }
 
-void WriteEngineErrorToStderr(const engine::EngineError& e)
+void WriteToStderr(const wxString& text)
 {
-    const std::string bytes = PathToBytes(EngineErrorText(e)) + "\n";
+    const std::string bytes = PathToBytes(text) + "\n";
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
+}
+
+}  // namespace
+
+void ReportEngineError(const engine::EngineError& e)
+{
+    const wxString text = EngineErrorText(e);
+    if (e.quiet || !LogWritesToStderr())
+        WriteToStderr(text);
+    if (!e.quiet)
+        wxLogError("%s", text);
 }

@@ -1,11 +1,8 @@
-// Engine errors shown to the user through the framework log, in the framework's own words
-// (its message catalogue translates them). Called on the GUI thread only.
+// Engine errors told to the user: every one is named on stderr; those of tasks whose
+// "No warnings" switch is off also go to the framework log, which shows them in a box where
+// the window has one. Called on the GUI thread only.
 #pragma once
 
 #include "engine/Engine.h"
 
-void LogEngineError(const engine::EngineError& error);
-
-// An error of a task whose "No warnings" switch is on: no box, but a line on stderr, so that
-// every counted error is still named somewhere.
-void WriteEngineErrorToStderr(const engine::EngineError& error);
+void ReportEngineError(const engine::EngineError& error);

@@ -98,8 +98,8 @@ void MainFrame::AdoptRun(std::unique_ptr<RunWorker> worker, PlannedRun plan)
 RunWorker::Events MainFrame::RunEvents()
 {
     RunWorker::Events events;
-    events.error = [](const engine::EngineError& error) { LogEngineError(error); };
-    events.quietError = [](const engine::EngineError& error) { WriteEngineErrorToStderr(error); };
+    events.error = [](const engine::EngineError& error) { ReportEngineError(error); };
+    events.quietError = [](const engine::EngineError& error) { ReportEngineError(error); };
     events.lastProgress = [this](const engine::Progress& progress) { ShowReport(progress); };
     events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
     events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };

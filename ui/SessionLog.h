@@ -13,6 +13,7 @@ public:
     // From now on reports go to stderr instead of message boxes: the session is ending
     // (a signal asked for the close) and nobody may be there to answer a box.
     void ReportOnStderrFromNow();
+    bool ReportsOnStderr() const { return m_toStderr; }
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
