@@ -74,7 +74,8 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
         m_sweep.Once(folder, dirFd);
         if (!seenAbsent)
             AddOwnerWriteAt(dirFd, name.c_str(), destination);
-        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck()))
+        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck(),
+                              m_timesAfterRename))
             return CopyOutcome::Copied;
         if (error == ECANCELED && m_scope.Cancelled())
             return CopyOutcome::Cancelled;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/RunCounters.h"
+#include "engine/TargetTraits.h"
 
 #include <atomic>
 #include <cstddef>
@@ -51,6 +52,8 @@ std::string UserHomeFolder();
 struct MachineFacts {
     std::vector<MountRoot> mountRoots = DefaultMountRoots();
     std::string homeFolder = UserHomeFolder();  // a backup folder here is never cleared
+    // Learns what a backup folder's file system keeps of names and times, once per task.
+    TargetTraits (*probeTarget)(const std::string& backupPath) = ProbeBackupFolder;
 };
 
 // The threads that read statuses and copy files when `asked` are wanted; 0 asks for the
@@ -91,6 +94,8 @@ enum class ErrorKind {
     FolderNotCreated,   // path: the folder
     UnreadableFolder,   // path: the source folder that could not be listed (never quiet: the
                         // listing is shared by the source's tasks)
+    SameNameOnDrive,    // path: a source file not copied because the backup folder's drive does
+                        // not tell its name from that of `other`, the source file copied instead
 };
 
 struct EngineError {

@@ -162,7 +162,7 @@ std::string TemporaryName(unsigned attempt)
 }
 
 bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
-                     const CancelCheck& cancelled)
+                     const CancelCheck& cancelled, bool timesAfterRename)
 {
     std::string temporary;
     const int out = CreateTemporaryAt(dirFd, 0600, temporary, error);
@@ -174,5 +174,11 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
         error = errno;
         ok = false;
     }
-    return FinishTemporaryAt(dirFd, out, temporary, name, ok, error);
+    if (!FinishTemporaryAt(dirFd, out, temporary, name, ok, error))
+        return false;
+    if (timesAfterRename && utimensat(dirFd, name, times, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
 }

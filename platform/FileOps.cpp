@@ -173,7 +173,7 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
 }
 
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled)
+                       const CancelCheck& cancelled, bool timesAfterRename)
 {
     // Non-blocking open: a source replaced by a FIFO since its status was read must not hang
     // the run; it is refused below like any other file that is not regular.
@@ -193,7 +193,7 @@ bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const
         close(in);
         return false;
     }
-    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled);
+    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled, timesAfterRename);
     close(in);
     return ok;
 }

@@ -83,6 +83,7 @@ bool RemoveFolderAt(int dirFd, const char* name);
 bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& error,
                      const CancelCheck& cancelled = CancelCheck());
 // The same for the source file `sourceName` in folder `sourceDirFd` (a link in its place is
-// followed), so that paths of any length can be copied.
+// followed), so that paths of any length can be copied. With `timesAfterRename` the times are
+// set once more after the rename (see WriteCopyBeside).
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled = CancelCheck());
+                       const CancelCheck& cancelled = CancelCheck(), bool timesAfterRename = false);

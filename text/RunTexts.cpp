@@ -84,6 +84,9 @@ wxString EngineErrorText(const engine::EngineError& error)
                                 FromBytes(error.path.empty() ? std::string("/") : error.path));
         withReason = false;  // the framework reports this one without the system's reason
         break;
+    case engine::ErrorKind::SameNameOnDrive:
+        text = wxString::Format(Tr(texts::SameNameOnDrive), FromBytes(error.path), FromBytes(error.other));
+        break;
     }
     if (withReason && error.error != 0)
         text += wxString::Format(_(" (error %ld: %s)"), long(error.error), wxSysErrorMsgStr(static_cast<unsigned long>(error.error)));
