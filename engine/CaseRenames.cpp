@@ -16,6 +16,7 @@ struct CaseWalk {
     const FoldedSource& source;
     const FileId* guard;
     bool restoreTimes;
+    bool renameFolders;
     const engine::CancelToken& cancel;
     int renamed = 0;
 };
@@ -63,19 +64,22 @@ void Walk(CaseWalk& walk, int fd, const std::string& relative)
         if (!source)
             continue;  // nothing of the source is spelled so: nothing below it to fix either
         std::string name = entry.name;
-        if (*source != path && ParentOf(*source) == relative) {
+        FileStatus status;
+        const bool isFolder = entry.kindKnown ? entry.kind == EntryKind::Folder
+                                              : ReadStatusAt(fd, name.c_str(), false, status, error) &&
+                                                    status.kind == EntryKind::Folder;
+        if (*source != path && ParentOf(*source) == relative && (walk.renameFolders || !isFolder)) {
             const std::string wanted(NameOf(*source));
             if (RenameInCase(fd, name, wanted, walk.restoreTimes)) {
                 name = wanted;
                 ++walk.renamed;
             }
         }
-        if (entry.kindKnown && entry.kind != EntryKind::Folder)
+        if (!isFolder)
             continue;
         const int child = OpenFolderAt(fd, name.c_str(), false);
         if (child < 0)
             continue;
-        FileStatus status;
         if (ReadStatusOf(child, status) && !(walk.guard && status.id == *walk.guard))
             Walk(walk, child, relative + "/" + name);
         CloseFd(child);
@@ -85,12 +89,12 @@ void Walk(CaseWalk& walk, int fd, const std::string& relative)
 }  // namespace
 
 int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source, const FileId* guard,
-                       bool restoreTimes, const engine::CancelToken& cancel)
+                       bool restoreTimes, bool renameFolders, const engine::CancelToken& cancel)
 {
     const int root = OpenFolderAt(AT_FDCWD, backupPath.c_str(), true);
     if (root < 0)
         return 0;
-    CaseWalk walk{source, guard, restoreTimes, cancel};
+    CaseWalk walk{source, guard, restoreTimes, renameFolders, cancel};
     Walk(walk, root, std::string());
     CloseFd(root);
     return walk.renamed;

@@ -16,7 +16,8 @@ class CancelToken;
 // or folder (see FoldedSource) spelled otherwise to that spelling, at all depths of the folders
 // the source has. The guarded folder (`guard`, the source folder inside its backup) is not
 // entered, and the program's own files are left alone. With `restoreTimes` a renamed file gets
-// its time back (file systems that stamp a renamed file with the time of the rename). Returns
-// how many entries were renamed.
+// its time back (file systems that stamp a renamed file with the time of the rename); without
+// `renameFolders` folders keep their spelling (where a renamed folder would lose what it holds).
+// Returns how many entries were renamed.
 int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source, const FileId* guard,
-                       bool restoreTimes, const engine::CancelToken& cancel);
+                       bool restoreTimes, bool renameFolders, const engine::CancelToken& cancel);

@@ -83,7 +83,8 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
     std::optional<FoldedSource> folded;
     if (options.target.foldsCase) {
         folded.emplace(listing);
-        RenameToSourceCase(backupPath, *folded, listing.RootId(), options.target.renameSetsTime, scope.Token());
+        RenameToSourceCase(backupPath, *folded, listing.RootId(), options.target.renameSetsTime,
+                           options.target.folderRenameKeepsContents, scope.Token());
     }
 
     RunCounters& counters = result.counters;

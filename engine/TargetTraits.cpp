@@ -3,13 +3,13 @@
 #include "platform/FileOps.h"
 #include "platform/TemporaryFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace engine {
@@ -24,6 +24,9 @@ constexpr std::int64_t Hour = 3600 * NsPerSecond;
 constexpr const char* ProbeName = ".brisvane-7e57ab1eca5e";
 constexpr const char* ProbeRenamed = ".brisvane-7e57ab1eca5f";
 constexpr const char* ProbeOtherCase = ".BRISVANE-7E57AB1ECA5E";
+constexpr const char* ProbeFolder = ".brisvane-7e57ab1eca60";
+constexpr const char* ProbeFolderRenamed = ".brisvane-7e57ab1eca61";
+constexpr const char* ProbeInFolder = "p";
 
 // An odd second with a sub-second part no file system keeps exactly unless it keeps
 // nanoseconds: 2001-09-09 01:46:41.123456789 UTC (within FAT's years).
@@ -52,15 +55,38 @@ std::int64_t StepExplaining(std::int64_t written, std::int64_t stored)
 
 // Asks the file system itself, past the kernel's cache of file attributes: a FUSE driver's
 // change of a time on rename shows only there until the cache expires.
-bool ReadTime(int dirFd, const char* name, FileTime& time, FileId* id = nullptr)
+bool ReadTime(int dirFd, const char* name, FileTime& time)
 {
     struct statx st;
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_INO, &st) != 0)
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_MTIME, &st) != 0)
         return false;
     time = {st.stx_mtime.tv_sec, long(st.stx_mtime.tv_nsec)};
-    if (id)
-        *id = FileId{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     return true;
+}
+
+void RemoveProbe(int dirFd)
+{
+    for (const char* name : {ProbeName, ProbeRenamed, ProbeOtherCase})
+        unlinkat(dirFd, name, 0);
+    for (const char* folder : {ProbeFolder, ProbeFolderRenamed}) {
+        unlinkat(dirFd, (std::string(folder) + "/" + ProbeInFolder).c_str(), 0);
+        unlinkat(dirFd, folder, AT_REMOVEDIR);
+    }
+}
+
+// Whether a folder renamed keeps the file it holds.
+bool FolderRenameKeepsContents(int dirFd)
+{
+    if (mkdirat(dirFd, ProbeFolder, 0700) != 0)
+        return false;
+    const int fd = openat(dirFd, (std::string(ProbeFolder) + "/" + ProbeInFolder).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    close(fd);
+    FileTime time;
+    return renameat(dirFd, ProbeFolder, dirFd, ProbeFolderRenamed) == 0 &&
+           ReadTime(dirFd, (std::string(ProbeFolderRenamed) + "/" + ProbeInFolder).c_str(), time);
 }
 
 // Writes the probe file with the probe time and learns what the folder kept of it.
@@ -75,19 +101,34 @@ bool Probe(int dirFd, TargetTraits& traits)
     if (!written || !closed || utimensat(dirFd, ProbeName, times, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     FileTime stored;
-    FileId id;
-    if (!ReadTime(dirFd, ProbeName, stored, &id))
+    if (!ReadTime(dirFd, ProbeName, stored))
         return false;
-    const std::int64_t step = StepExplaining(Nanoseconds({ProbeSeconds, ProbeNanoseconds}), Nanoseconds(stored));
+    const std::int64_t probeTime = Nanoseconds({ProbeSeconds, ProbeNanoseconds});
+    std::int64_t step = StepExplaining(probeTime, Nanoseconds(stored));
+    // Only FAT keeps times in 2-second steps, and FAT keeps them in local time; a driver may
+    // even read a time back one hour off from what it wrote, away from UTC.
+    traits.localTime = step >= 2 * NsPerSecond;
+    if (step == 0) {
+        step = std::max(StepExplaining(probeTime + Hour, Nanoseconds(stored)), StepExplaining(probeTime - Hour, Nanoseconds(stored)));
+        traits.localTime = true;
+    }
     if (step == 0)
         return false;
     traits.timeStepNs = step;
-    // Only FAT keeps times in 2-second steps, and FAT keeps them in local time.
-    traits.localTime = step >= 2 * NsPerSecond;
 
-    FileTime other;
-    FileId otherId;
-    traits.foldsCase = ReadTime(dirFd, ProbeOtherCase, other, &otherId) && otherId == id;
+    // A drive that folds case refuses to make the other spelling as a new file. (Comparing
+    // the identities of the two spellings tells nothing on FUSE drivers that number their
+    // files by path.)
+    const int other = openat(dirFd, ProbeOtherCase, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (other >= 0) {
+        close(other);
+        unlinkat(dirFd, ProbeOtherCase, 0);
+    } else if (errno == EEXIST) {
+        traits.foldsCase = true;
+        traits.folderRenameKeepsContents = FolderRenameKeepsContents(dirFd);
+    } else {
+        return false;
+    }
 
     if (renameat(dirFd, ProbeName, dirFd, ProbeRenamed) != 0)
         return false;
@@ -107,12 +148,10 @@ TargetTraits ProbeBackupFolder(const std::string& backupPath)
     if (dirFd < 0)
         return traits;
     // A probe left by a killed run goes first.
-    unlinkat(dirFd, ProbeName, 0);
-    unlinkat(dirFd, ProbeRenamed, 0);
+    RemoveProbe(dirFd);
     if (!Probe(dirFd, traits))
         traits = TargetTraits();
-    unlinkat(dirFd, ProbeName, 0);
-    unlinkat(dirFd, ProbeRenamed, 0);
+    RemoveProbe(dirFd);
     CloseFd(dirFd);
     return traits;
 }

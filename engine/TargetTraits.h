@@ -19,6 +19,9 @@ struct TargetTraits {
     bool renameSetsTime = false;
     // Names that differ only in case name the same file.
     bool foldsCase = false;
+    // A renamed folder keeps what it holds (one FUSE FAT driver loses it): learned only where
+    // names fold case, the one reason the program renames a folder.
+    bool folderRenameKeepsContents = true;
 };
 
 // Learns the traits of the folder at `backupPath` (bytes) with a probe file of an exact name

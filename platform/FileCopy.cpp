@@ -84,6 +84,12 @@ ssize_t KernelStep(CopyMethod method, int in, int out, off_t& inPos, off_t& outP
     return n;
 }
 
+// What drivers answer to a permission change they cannot store.
+bool IsRefusedPermissionChange(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 }  // namespace
 
 bool CopyByteRange(int in, int out, off_t offset, off_t length, int& error, const CancelCheck& cancelled)
@@ -170,7 +176,12 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
         return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     bool ok = CopyContent(in, out, st, error, cancelled);
-    if (ok && (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0)) {
+    // A drive that cannot keep permissions (FAT, exFAT) refuses the change: the copy stays.
+    if (ok && fchmod(out, st.st_mode & 0777) != 0 && !IsRefusedPermissionChange(errno)) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && futimens(out, times) != 0) {
         error = errno;
         ok = false;
     }
