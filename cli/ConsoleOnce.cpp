@@ -21,14 +21,8 @@
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -50,55 +44,6 @@ private:
     std::unique_ptr<SettingsStore> m_config;
 };
 
-// Once a cancel is asked for, the run has this long to end. A file operation on a share or
-// drive that stopped answering may never return: its thread is then left behind and the
-// process ends without it.
-constexpr auto CancelGrace = std::chrono::seconds(3);
-
-// The run on a thread of its own, so that a cancel ends the process in time whatever the run's
-// thread is stuck in. What the thread touches outlives it: a process that leaves it behind
-// ends without unwinding.
-class RunThread {
-public:
-    RunThread(const engine::RunJob& job, engine::RunObserver& observer, const engine::CancelToken& cancel)
-        : m_thread([this, &job, &observer, &cancel] {
-              engine::RunReport report = engine::Run(job, observer, cancel);
-              std::lock_guard<std::mutex> lock(m_lock);
-              m_report = std::move(report);
-              m_done = true;
-              m_ended.notify_all();
-          })
-    {
-    }
-    ~RunThread() { m_thread.join(); }
-    RunThread(const RunThread&) = delete;
-    RunThread& operator=(const RunThread&) = delete;
-
-    // The run's report once it ended; false when `cancel` was asked for and the run did not
-    // end within the grace time.
-    bool Wait(const engine::CancelToken& cancel, engine::RunReport& report)
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        // Signals only set the token: it is looked at in short steps.
-        while (!m_ended.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; })) {
-            if (cancel.Requested()) {
-                if (!m_ended.wait_for(lock, CancelGrace, [this] { return m_done; }))
-                    return false;
-                break;
-            }
-        }
-        report = m_report;
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    engine::RunReport m_report;
-    std::thread m_thread;
-};
-
 OnceStatus RunDueTasks(const wxString& workingFolder)
 {
     ReadOnlySettings settings;
@@ -113,14 +58,7 @@ OnceStatus RunDueTasks(const wxString& workingFolder)
     engine::RunReport report;
     {
         CancelOnSignals signals(cancel);
-        RunThread run(plan.job, observer, cancel);
-        if (!run.Wait(cancel, report)) {
-            observer.Finish();
-            WriteLine(stderr, Tr(texts::RunCancelled));
-            std::fflush(stdout);
-            std::fflush(stderr);
-            _exit(OnceFailed);
-        }
+        report = engine::Run(plan.job, observer, cancel);
     }
     observer.Finish();
     if (report.cancelled)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,18 @@ bool WaitsOnTheShare(pid_t pid)
     return false;
 }
 
+// A temporary file in the served folder already holds part of a copy.
+bool WritingInto(const std::string& folder)
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (entry.path().filename().string().rfind(".brisvane-", 0) == 0 && entry.is_regular_file(ignored) &&
+            entry.file_size(ignored) > (1 << 20))
+            return true;
+    }
+    return false;
+}
+
 TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer)
 {
     ScratchDir scratch;
@@ -35,14 +48,20 @@ TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer
     const auto target = MountedTarget::Mount(TargetKind::Sshfs, (scratch / "server").utf8_string(), share, whyNot);
     if (!target)
         GTEST_SKIP() << whyNot;
-    WriteFile(scratch / "src/a.txt", "content");
+    // Large enough that the copy is under way when the server stops.
+    const std::string big = (scratch / "src/big.bin").utf8_string();
+    std::filesystem::create_directories(std::filesystem::path(big).parent_path());
+    ASSERT_EQ(0, std::system(("head -c 64M /dev/urandom > '" + big + "'").c_str()));
     WriteFile(scratch / "work/Brisvane.ini", "[workingfolders/s]\npath=" + (scratch / "src").utf8_string() +
                                                  "\n[workingfolders/s/backupfolders/b0]\npath=" + share +
                                                  "/backup\ncheckboxstart=1\n");
-    target->PauseServer(true);
     ProgramRun run(scratch / "work", {"--once", "--no-window"});
+    // The server stops once the copy has begun writing.
+    const std::string served = (scratch / "server/served/backup").utf8_string();
+    ASSERT_TRUE(PollUntil([&] { return WritingInto(served); }, std::chrono::seconds(20))) << "the copy never began";
+    target->PauseServer(true);
     ASSERT_TRUE(PollUntil([&] { return WaitsOnTheShare(run.Pid()); }, std::chrono::seconds(20)))
-        << "the run never reached the share";
+        << "the run never waited on the share";
     const auto asked = std::chrono::steady_clock::now();
     run.Signal(SIGINT);
     ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(10))) << "still running 10 s after Ctrl+C";
