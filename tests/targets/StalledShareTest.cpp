@@ -51,7 +51,7 @@ TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer
     // Large enough that the copy is under way when the server stops.
     const std::string big = (scratch / "src/big.bin").utf8_string();
     std::filesystem::create_directories(std::filesystem::path(big).parent_path());
-    ASSERT_EQ(0, std::system(("head -c 64M /dev/urandom > '" + big + "'").c_str()));
+    ASSERT_EQ(0, std::system(("head -c 256M /dev/urandom > '" + big + "'").c_str()));
     WriteFile(scratch / "work/Brisvane.ini", "[workingfolders/s]\npath=" + (scratch / "src").utf8_string() +
                                                  "\n[workingfolders/s/backupfolders/b0]\npath=" + share +
                                                  "/backup\ncheckboxstart=1\n");
