@@ -4,8 +4,8 @@
 # with its default file workers and with one), and cp -a / rsync -a on trees built from a
 # fixed seed, side by side in one run, at 50,000 and 200,000 files; then a no-change run over
 # 1,000,000 files (built once and kept in a cache folder), and bench/cancel_bench's cancel
-# latencies. Peak memory is the largest
-# maximum RSS of each tool's runs.
+# latencies; last, the backup folder on an sshfs share (bench/share.sh, as root). Peak memory
+# is the largest maximum RSS of each tool's runs.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 #   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
 #   BENCH_REPS=N                    runs of each case (default 3, the median is reported)
@@ -253,4 +253,11 @@ if [ "$quick" != 1 ]; then
         "engine $(per_file "$(peak "b$small-eng ")" "$(peak "m-eng ")" $((million - small)))," \
         "rsync $(per_file "$(peak "b$small-rsync ")" "$(peak "m-rsync ")" $((million - small)))"
     echo "(rsync's figure is its largest process; it runs a sender, a generator and a receiver)"
+fi
+
+echo
+if [ "$(id -u)" = 0 ] && command -v sshfs >/dev/null && [ -x /usr/sbin/sshd ]; then
+    bash "$here/share.sh" "$build"
+else
+    echo "== share case left out: it needs root, sshfs and openssh-server"
 fi

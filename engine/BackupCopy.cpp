@@ -77,7 +77,8 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
         if (!seenAbsent)
             AddOwnerWriteAt(dirFd, name.c_str(), destination);
         CopyNotes notes;
-        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck(), &notes)) {
+        if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck(), &notes,
+                              m_timesAfterRename)) {
             m_permissionsRefused = m_permissionsRefused || notes.permissionsRefused;
             return CopyOutcome::Copied;
         }

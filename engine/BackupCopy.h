@@ -51,8 +51,10 @@ private:
 // temporary files that a killed run left there.
 class BackupWriter {
 public:
-    BackupWriter(FolderTree& backup, engine::TaskScope& scope, LeftoverSweep& sweep)
-        : m_backup(backup), m_scope(scope), m_sweep(sweep)
+    // `timesAfterRename`: the drive stamps a renamed file with the time of the rename, so a
+    // copy's times are set again once it has its name.
+    BackupWriter(FolderTree& backup, engine::TaskScope& scope, LeftoverSweep& sweep, bool timesAfterRename = false)
+        : m_backup(backup), m_scope(scope), m_sweep(sweep), m_timesAfterRename(timesAfterRename)
     {
     }
 
@@ -77,4 +79,5 @@ private:
     engine::TaskScope& m_scope;
     LeftoverSweep& m_sweep;
     bool m_permissionsRefused = false;
+    bool m_timesAfterRename;
 };

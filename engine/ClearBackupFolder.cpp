@@ -4,6 +4,7 @@
 #include "engine/BackupWalk.h"
 #include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
+#include "engine/NameFolding.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathList.h"
 #include "engine/PathText.h"
@@ -37,23 +38,36 @@ void Count(bool removed, int error, engine::ErrorKind kind, const FolderTree& ba
         scope.CountedError(counters, kind, PathBelow(backup.RootPath(), relative), error);
 }
 
+// What a backup entry is judged against: the source's listing and, on a drive that does not
+// tell upper from lower case, the names the source's files and folders have there.
+struct SourceView {
+    const SourceListing& listing;
+    const std::string& sourcePrefix;
+    const FoldedSource* folded;
+
+    bool Present(const std::string& relative) const
+    {
+        return listing.Present(relative) || (folded && folded->Contains(relative));
+    }
+};
+
 // A backup file is an orphan when its source file is not present or is excluded.
-bool IsOrphan(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
-              ExclusionTest& exclusion)
+bool IsOrphan(const SourceView& source, const std::string& relative, ExclusionTest& exclusion)
 {
-    return !listing.Present(relative) || exclusion.Excludes(sourcePrefix + relative);
+    return !source.Present(relative) || exclusion.Excludes(source.sourcePrefix + relative);
 }
 
 // Whether the backup file `relative` goes now; notes it in `record` either way.
-bool OrphanDue(const SourceListing& listing, const std::string& sourcePrefix, const std::string& relative,
-               ExclusionTest& exclusion, OrphanRecord& record, const ClearingClock& clock)
+bool OrphanDue(const SourceView& source, const std::string& relative, ExclusionTest& exclusion,
+               OrphanRecord& record, const ClearingClock& clock)
 {
+    const SourceListing& listing = source.listing;
     // Absence below a part the listing could not see says nothing: the count stands still.
     if (listing.IsBelowUnlisted(relative)) {
         record.Keep(relative);
         return false;
     }
-    if (!IsOrphan(listing, sourcePrefix, relative, exclusion))
+    if (!IsOrphan(source, relative, exclusion))
         return false;
     const std::int64_t first = record.FirstFound(relative, clock.now);
     return clock.cutoff && first <= *clock.cutoff;
@@ -181,10 +195,11 @@ void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest&
 }
 
 // The file step: every backup file counts in its progress, the candidates are judged.
-bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
-                const std::string& sourcePrefix, const ExclusionMasks& masks, const ExclusionAnswers& answers,
-                RunCounters& counters, const ClearingClock& clock, FolderState& state)
+bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceView& source, const ExclusionMasks& masks,
+                const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock, FolderState& state)
 {
+    const SourceListing& listing = source.listing;
+    const std::string& sourcePrefix = source.sourcePrefix;
     ExclusionTest exclusion(masks);
     FileCandidates candidates;
     CandidateTest test(listing, sourcePrefix, masks, answers, exclusion);
@@ -215,7 +230,7 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
             continue;
         candidates.files.PathAt(next++, relative);
         bool removed = false;
-        if (OrphanDue(listing, sourcePrefix, relative, exclusion, record, clock)) {
+        if (OrphanDue(source, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
             Count(removed, errno, engine::ErrorKind::FileNotDeleted, backup, relative, scope, counters);
             if (removed)
@@ -233,9 +248,10 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceListin
     return cancelled;
 }
 
-bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceListing& listing,
-                     const std::string& sourcePrefix, RunCounters& counters, FolderState& state)
+bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceView& source, RunCounters& counters,
+                     FolderState& state)
 {
+    const SourceListing& listing = source.listing;
     const size_t count = state.folders.size();
     engine::LoopProgress progress(scope, engine::Phase::ClearingFolders, count);
     bool cancelled = false;
@@ -249,7 +265,7 @@ bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceL
         const std::string& folder = state.folders[index];
         // A folder that stays keeps its parent: the parent comes later in this order.
         if (state.holdsKeptFile[index] || listing.IsBelowUnlisted(folder) ||
-            SourceFolderRemains(sourcePrefix + folder)) {
+            (source.folded && source.folded->Contains(folder)) || SourceFolderRemains(source.sourcePrefix + folder)) {
             state.MarkParentOf(folder);
             continue;
         }
@@ -276,7 +292,8 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
 
 bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
                        const SourceListing& listing, const ExclusionMasks& masks,
-                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock)
+                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock,
+                       const FoldedSource* folded)
 {
     engine::Progress preparing;
     preparing.phase = engine::Phase::PreparingClear;
@@ -284,7 +301,8 @@ bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, 
     FolderTree backup(backupPath, listing.RootId());
     const std::string sourcePrefix = FolderPrefix(sourcePath);
     FolderState state;
-    if (ClearFiles(scope, backup, listing, sourcePrefix, masks, answers, counters, clock, state))
+    const SourceView source{listing, sourcePrefix, folded};
+    if (ClearFiles(scope, backup, source, masks, answers, counters, clock, state))
         return true;
-    return ClearSubfolders(scope, backup, listing, sourcePrefix, counters, state);
+    return ClearSubfolders(scope, backup, source, counters, state);
 }

@@ -10,6 +10,7 @@
 class ExclusionAnswers;
 class ExclusionMasks;
 class FolderTree;
+class FoldedSource;
 class SourceListing;
 struct RunCounters;
 
@@ -31,11 +32,13 @@ struct ClearingClock {
 // it is deleted once `clock` says so. `answers` are the copy phase's outcomes of the same
 // masks for the listing's entries (entries without one are tested here). Nothing below a source folder that could not be
 // listed, nothing inside the source folder itself, and neither the orphan record nor a
-// temporary file is touched (leftover temporary files of a killed run are removed). Returns
-// true when the run was cancelled.
+// temporary file is touched (leftover temporary files of a killed run are removed). With
+// `folded` (the backup drive does not tell upper from lower case), nothing is cleared that a
+// present source file or folder names on the drive. Returns true when the run was cancelled.
 bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
                        const SourceListing& listing, const ExclusionMasks& masks,
-                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock);
+                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock,
+                       const FoldedSource* folded = nullptr);
 
 // Deletes the file (or link) at `relative` below the backup folder, adding the owner's write
 // permission to it first.

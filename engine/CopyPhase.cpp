@@ -2,6 +2,7 @@
 
 #include "engine/CopyWorker.h"
 #include "engine/ExclusionAnswers.h"
+#include "engine/NameFolding.h"
 #include "engine/OrderedWork.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
@@ -22,7 +23,11 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
                   size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters,
                   ExclusionAnswers& answers, bool& permissionsNotKept)
 {
-    CopyTask task{scope, listing.Root(), backupPath, listing.RootId(), options, masks, {}};
+    // Where the drive does not tell upper from lower case, of the files whose names differ only
+    // in case the first is copied and the others are errors.
+    const std::vector<std::string> twins = options.target.foldsCase ? SameNameTwins(listing.Files())
+                                                                    : std::vector<std::string>();
+    CopyTask task{scope, listing.Root(), backupPath, listing.RootId(), options, masks, twins, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;
     std::vector<std::unique_ptr<CopyWorker>> workers;
     for (unsigned w = 0; w < workerCount; ++w)
@@ -34,7 +39,7 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
     engine::LoopProgress progress(scope, engine::Phase::Copying, listedCount);
     // Entries at or after the one being taken are only read while the workers run.
     OrderedWork work(total, workerCount, results.size(),
-                     [&](unsigned worker, size_t item) { workers[worker]->Process(files.At(item), results[item % results.size()]); });
+                     [&](unsigned worker, size_t item) { workers[worker]->Process(item, files.At(item), results[item % results.size()]); });
 
     // Which entries stay listed; the list is only rewritten once the workers are done with it.
     std::vector<bool> keep(total, true);

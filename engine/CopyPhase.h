@@ -2,8 +2,11 @@
 // different modification time or size is copied into the backup folder.
 #pragma once
 
+#include "engine/TargetTraits.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class ExclusionAnswers;
 class ExclusionMasks;
@@ -18,6 +21,7 @@ struct CopyOptions {
     bool exclude = true;          // skip files that match the task's masks
     bool ignoreFileTime = false;  // copy every file, whatever the times say
     unsigned workers = 1;         // threads that read statuses and copy (1: the calling thread)
+    engine::TargetTraits target;  // how the backup folder keeps names and times
 };
 
 // Runs the phase over `listing`, which loses the entries of files that turn out gone, and

@@ -47,12 +47,12 @@ CopyWorker::CopyWorker(CopyTask& task)
       m_scope(task.scope, *this),
       m_backup(task.backupPath, task.sourceId),
       m_sourceFolders(task.sourceRoot.empty() ? std::string("/") : task.sourceRoot, nullptr, FolderTree::Links::Follow),
-      m_writer(m_backup, m_scope, task.sweep),
+      m_writer(m_backup, m_scope, task.sweep, task.options.target.renameSetsTime),
       m_exclusion(task.masks)
 {
 }
 
-void CopyWorker::Process(const PathList::Entry& file, FileResult& result)
+void CopyWorker::Process(std::size_t item, const PathList::Entry& file, FileResult& result)
 {
     result.errors.clear();
     result.exclusion = ExclusionAnswers::Answer::Unknown;
@@ -61,12 +61,12 @@ void CopyWorker::Process(const PathList::Entry& file, FileResult& result)
         return;
     }
     m_errors = &result.errors;
-    result.fate = Examine(file, result.exclusion);
+    result.fate = Examine(item, file, result.exclusion);
     result.permissionsRefused = m_writer.TakePermissionsRefused();
     m_errors = nullptr;
 }
 
-FileFate CopyWorker::Examine(const PathList::Entry& file, ExclusionAnswers::Answer& exclusion)
+FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, ExclusionAnswers::Answer& exclusion)
 {
     m_name.assign(file.name);
     FileStatus status;
@@ -91,11 +91,16 @@ FileFate CopyWorker::Examine(const PathList::Entry& file, ExclusionAnswers::Answ
         if (excluded)
             return FileFate::Left;
     }
+    if (item < m_task.twins.size() && !m_task.twins[item].empty()) {
+        m_scope.Error(engine::ErrorKind::SameNameOnDrive, m_source, m_task.sourceRoot + m_task.twins[item], 0);
+        return FileFate::Failed;
+    }
     return CopyWhenChanged(status, sourceDirFd, file);
 }
 
 // Copies the file when its backup copy is missing or differs in time or size (a file changed
-// twice within one second keeps its time).
+// twice within one second keeps its time; so does one changed within the step in which the
+// backup drive keeps times).
 FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file)
 {
     const SourceFile source{sourceDirFd, m_name.c_str(), m_source, sourceStatus.size};
@@ -107,7 +112,9 @@ FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceD
     const int dirFd = m_backup.Folder(file.folder, false);
     const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
     if (found && old.kind != EntryKind::Folder) {
-        if (old.mtimeSeconds == sourceStatus.mtimeSeconds && old.size == sourceStatus.size)
+        const bool sameSize = old.size == sourceStatus.size;
+        if (sameSize && engine::SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
+                                             {old.mtimeSeconds, old.mtimeNanoseconds}, sameSize))
             return FileFate::Left;
         return FateOf(m_writer.CopyOver(source, relative, &old));
     }

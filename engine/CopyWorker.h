@@ -44,6 +44,7 @@ struct CopyTask {
     const FileId* sourceId;         // guarded in the backup folder
     const CopyOptions& options;
     const ExclusionMasks& masks;
+    const std::vector<std::string>& twins;  // per listed file: the file it has the same name as, or ""
     LeftoverSweep sweep;
 };
 
@@ -53,12 +54,12 @@ public:
     CopyWorker(const CopyWorker&) = delete;
     CopyWorker& operator=(const CopyWorker&) = delete;
 
-    // Works on the listed file `file` and fills `result`.
-    void Process(const PathList::Entry& file, FileResult& result);
+    // Works on the listed file `file`, entry `item` of the listing, and fills `result`.
+    void Process(std::size_t item, const PathList::Entry& file, FileResult& result);
 
 private:
     void OnError(const engine::EngineError& error) override { m_errors->push_back(error); }
-    FileFate Examine(const PathList::Entry& file, ExclusionAnswers::Answer& exclusion);
+    FileFate Examine(std::size_t item, const PathList::Entry& file, ExclusionAnswers::Answer& exclusion);
     FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file);
 
     CopyTask& m_task;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/RunCounters.h"
+#include "engine/TargetTraits.h"
 
 #include <atomic>
 #include <cstddef>
@@ -51,6 +52,8 @@ std::string UserHomeFolder();
 struct MachineFacts {
     std::vector<MountRoot> mountRoots = DefaultMountRoots();
     std::string homeFolder = UserHomeFolder();  // a backup folder here is never cleared
+    // Learns what a backup folder's file system keeps of names and times, once per task.
+    TargetTraits (*probeTarget)(const std::string& backupPath) = ProbeBackupFolder;
 };
 
 // The threads that read statuses and copy files when `asked` are wanted; 0 asks for the
@@ -100,6 +103,8 @@ enum class ErrorKind {
     SourceGoneNotCleared,  // path: the source folder, gone during the task: nothing was cleared
     BackupGoneNotCleared,  // path: the backup folder, which could not be opened to clear it
     DriveNotMounted,    // path: the mount-point folder that holds no drive: the task did nothing
+    SameNameOnDrive,    // path: a source file not copied because the backup folder's drive does
+                        // not tell its name from that of `other`, the source file copied instead
 };
 
 // Why a target refused a copy, where the system's error would say it in the driver's words.

@@ -2,10 +2,12 @@
 
 #include "engine/BackupCopy.h"
 #include "engine/BackupPlacement.h"
+#include "engine/CaseRenames.h"
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
 #include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionMasks.h"
+#include "engine/NameFolding.h"
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
@@ -75,6 +77,15 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
     options.exclude = task.exclude;
     options.ignoreFileTime = task.ignoreFileTime;
     options.workers = fileWorkers;
+    options.target = machine.probeTarget(backupPath);
+    // Where the drive does not tell upper from lower case, backup copies take the spelling
+    // their source has now, so that a rename in case only keeps them.
+    std::optional<FoldedSource> folded;
+    if (options.target.foldsCase) {
+        folded.emplace(listing);
+        RenameToSourceCase(backupPath, *folded, listing.RootId(), options.target.renameSetsTime,
+                           options.target.folderRenameKeepsContents, scope.Token());
+    }
 
     RunCounters& counters = result.counters;
     ExclusionAnswers answers;  // found by the copy phase with `masks`, only when exclusion is on
@@ -87,7 +98,7 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
             // With exclusion off, nothing counts as excluded: what was copied stays.
             const ExclusionMasks none;
             cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, task.exclude ? masks : none,
-                                          answers, counters, clock);
+                                          answers, counters, clock, folded ? &*folded : nullptr);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
             scope.CountedError(counters, engine::ErrorKind::SourceGoneNotCleared, sourcePath.empty() ? "/" : sourcePath,

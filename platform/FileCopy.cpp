@@ -169,7 +169,7 @@ bool IsPermissionChangeUnsupported(int error)
 }
 
 bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
-                     const CancelCheck& cancelled, CopyNotes* notes)
+                     const CancelCheck& cancelled, CopyNotes* notes, bool timesAfterRename)
 {
     CopyNotes ignored;
     CopyNotes& note = notes ? *notes : ignored;
@@ -199,5 +199,12 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
     }
     if (ok)
         note.failedAt = CopyStep::Rename;
-    return FinishTemporaryAt(dirFd, out, temporary, name, ok, error);
+    if (!FinishTemporaryAt(dirFd, out, temporary, name, ok, error))
+        return false;
+    if (timesAfterRename && utimensat(dirFd, name, times, AT_SYMLINK_NOFOLLOW) != 0) {
+        note.failedAt = CopyStep::Times;
+        error = errno;
+        return false;
+    }
+    return true;
 }

@@ -30,8 +30,12 @@ bool IsPermissionChangeUnsupported(int error);
 // temporary file beside it. On failure (or a cancel) `name` is untouched, the temporary file
 // removed and `error` holds errno (ECANCELED for a cancel). A permission change the
 // destination refuses is noted in `notes` and does not fail the copy; times it refuses do.
+// With `timesAfterRename` the times are set again once the copy has its name (for file systems
+// that stamp a renamed file with the time of the rename); should that fail, `name` holds the
+// new content and false is returned.
 bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name, int& error,
-                     const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr);
+                     const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr,
+                     bool timesAfterRename = false);
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`, in the kernel where
 // it can (copy_file_range, then sendfile) and through a buffer where it cannot. Stops early,

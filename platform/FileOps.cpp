@@ -173,7 +173,7 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
 }
 
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled, CopyNotes* notes)
+                       const CancelCheck& cancelled, CopyNotes* notes, bool timesAfterRename)
 {
     if (notes)
         notes->failedAt = CopyStep::OpenSource;
@@ -195,7 +195,7 @@ bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const
         close(in);
         return false;
     }
-    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled, notes);
+    const bool ok = WriteCopyBeside(in, st, dirFd, name, error, cancelled, notes, timesAfterRename);
     close(in);
     return ok;
 }

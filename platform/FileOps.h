@@ -86,6 +86,8 @@ bool CopyRegularFile(const char* sourcePath, int dirFd, const char* name, int& e
                      const CancelCheck& cancelled = CancelCheck());
 // The same for the source file `sourceName` in folder `sourceDirFd` (a link in its place is
 // followed), so that paths of any length can be copied.
-// `notes`, when given, tells the step that failed and what the destination did not keep.
+// `notes`, when given, tells the step that failed and what the destination did not keep. With
+// `timesAfterRename` the times are set once more after the rename (see WriteCopyBeside).
 bool CopyRegularFileAt(int sourceDirFd, const char* sourceName, int dirFd, const char* name, int& error,
-                       const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr);
+                       const CancelCheck& cancelled = CancelCheck(), CopyNotes* notes = nullptr,
+                       bool timesAfterRename = false);

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei
   dbus-daemon xfce4-panel xfconf haskell-status-notifier-item-utils weston
   rsync time
+  exfat-fuse exfatprogs ntfs-3g fusefat dosfstools sshfs openssh-server fuse3 util-linux
   desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db lintian
 )
 

@@ -37,7 +37,8 @@ const UiText& OwnText(engine::ErrorKind kind)
     case engine::ErrorKind::DriveNotMounted:
     case engine::ErrorKind::CopyFailed:
     case engine::ErrorKind::FolderNotCreated:
-    case engine::ErrorKind::UnreadableFolder: break;
+    case engine::ErrorKind::UnreadableFolder:
+    case engine::ErrorKind::SameNameOnDrive: break;
     }
     return texts::DriveNotMounted;
 }
@@ -116,6 +117,9 @@ wxString EngineErrorText(const engine::EngineError& error)
         text = wxString::Format(_("Can not enumerate files in directory '%s'"),
                                 FromBytes(error.path.empty() ? std::string("/") : error.path));
         withReason = false;  // the framework reports this one without the system's reason
+        break;
+    case engine::ErrorKind::SameNameOnDrive:
+        text = wxString::Format(Tr(texts::SameNameOnDrive), FromBytes(error.path), FromBytes(error.other));
         break;
     default:
         text = wxString::Format(Tr(OwnText(error.kind)), FromBytes(error.path));

@@ -49,6 +49,10 @@ inline constexpr UiText ConfirmCaption{"Confirm deletion", "请确认"};
 inline constexpr UiText NotClearedHoldsMore{"Not cleared: the backup folder contains the source folder.",
                                             "未清理: 备份目录包含源目录。"};
 
+// Errors of a run
+inline constexpr UiText SameNameOnDrive{"'%s' was not copied: it has the same name on this drive as '%s'",
+                                        "'%s' 未复制: 它在此驱动器上与 '%s' 同名"};
+
 // Clearing warning
 inline constexpr UiText WarningCaption{"Warning", "警告"};
 inline constexpr UiText ClearWarning{

@@ -1,0 +1,88 @@
+#include "engine/NameFolding.h"
+
+#include "engine/PathList.h"
+#include "engine/PathText.h"
+#include "engine/SourceListing.h"
+
+#include <wx/string.h>
+
+namespace {
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void FoldAscii(std::string& text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view path)
+{
+    std::string folded(path);
+    if (IsAscii(path)) {
+        FoldAscii(folded);
+        return folded;
+    }
+    const wxString text = wxString::FromUTF8(path.data(), path.size());
+    if (text.empty()) {  // not valid UTF-8
+        FoldAscii(folded);
+        return folded;
+    }
+    const wxScopedCharBuffer upper = text.Upper().utf8_str();
+    return std::string(upper.data(), upper.length());
+}
+
+FoldedSource::FoldedSource(const SourceListing& listing)
+{
+    std::string buffer;
+    for (const PathList* list : {&listing.Files(), &listing.Uncopied()}) {
+        for (std::size_t i = 0; i < list->Size(); ++i)
+            Add(list->PathAt(i, buffer));
+    }
+}
+
+void FoldedSource::Add(std::string_view relative)
+{
+    // The folders above it first: a folder is present when a file below it is.
+    for (std::size_t slash = relative.find('/', 1); slash != std::string_view::npos;
+         slash = relative.find('/', slash + 1)) {
+        const std::string_view folder = relative.substr(0, slash);
+        const auto it = m_first.try_emplace(FoldCase(folder), folder).first;
+        if (std::string_view(it->second) > folder)
+            it->second.assign(folder);
+    }
+    const auto it = m_first.try_emplace(FoldCase(relative), relative).first;
+    if (std::string_view(it->second) > relative)
+        it->second.assign(relative);
+}
+
+const std::string* FoldedSource::SourceOf(std::string_view relative) const
+{
+    const auto it = m_first.find(FoldCase(relative));
+    return it == m_first.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SameNameTwins(const PathList& files)
+{
+    std::vector<std::string> twins(files.Size());
+    std::unordered_map<std::string, std::size_t> first;
+    std::string buffer;
+    for (std::size_t i = 0; i < files.Size(); ++i) {
+        const std::string_view path = files.PathAt(i, buffer);
+        const auto [it, added] = first.try_emplace(FoldCase(path), i);
+        if (!added)
+            files.PathAt(it->second, twins[i]);
+    }
+    return twins;
+}

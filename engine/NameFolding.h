@@ -1,0 +1,36 @@
+// Names on a backup drive that does not tell upper from lower case (FAT, exFAT): the folding
+// that maps names which the drive treats as one, and the source's paths under it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class PathList;
+class SourceListing;
+
+// The form shared by every spelling of `path` that differs only in case. Names that are not
+// valid UTF-8 fold their ASCII letters only.
+std::string FoldCase(std::string_view path);
+
+// The source's files (listed or present but not copied) and the folders that hold them, found
+// by the folded form of a path: each folded path maps to the source path first in byte order.
+class FoldedSource {
+public:
+    explicit FoldedSource(const SourceListing& listing);
+
+    // The source path that `relative` ("/a/b") names on the drive; null when there is none.
+    const std::string* SourceOf(std::string_view relative) const;
+    bool Contains(std::string_view relative) const { return SourceOf(relative) != nullptr; }
+
+private:
+    void Add(std::string_view relative);
+
+    std::unordered_map<std::string, std::string> m_first;
+};
+
+// For each file of `files` (byte-wise order), the path of the earlier file it has the same
+// name as under folding ("" for none; the first of such names is copied, each later one is not).
+std::vector<std::string> SameNameTwins(const PathList& files);
