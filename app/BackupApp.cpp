@@ -26,7 +26,6 @@
 #include "ui/MainStatusBar.h"
 #include "ui/SessionLog.h"
 
-#include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -54,10 +53,6 @@ bool BackupApp::OnInit()
         }
     }
 
-    m_parser = new wxCmdLineParser(argc, argv);
-    m_parser->AddSwitch("o", "once", texts::OnceSwitchDescription, 0);
-    m_parser->AddSwitch("", "no-window", texts::NoWindowSwitchDescription, 0);
-    m_parser->Parse(false);  // a wrong argument: the parser says so and the start goes on
     const bool onceMode = m_onceStart != nullptr;
     // Once mode runs unattended and ends at once: the framework's reports go to stderr, where
     // a message box would stop the run until someone answers it.
@@ -182,8 +177,6 @@ int BackupApp::OnExit()
 void BackupApp::ReleaseOwnedObjects()
 {
     m_lock.reset();
-    delete m_parser;
-    m_parser = nullptr;
     delete m_trayIcon;
     m_trayIcon = nullptr;
 }

@@ -12,7 +12,6 @@ class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
 class DesktopNotices;
-class wxCmdLineParser;
 class InstanceLock;
 
 class BackupApp : public wxApp {
@@ -35,7 +34,6 @@ private:
     // the window); returns the exit status.
     int RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted);
 
-    wxCmdLineParser* m_parser = nullptr;
     std::unique_ptr<InstanceLock> m_lock;
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;

@@ -67,16 +67,14 @@ inline constexpr UiText TrayExit{"Exit", "退出"};
 inline constexpr UiText RunNoticeTitle{"Brisvane: backups need attention", "Brisvane: 备份需要注意"};
 
 // Command line
-inline constexpr const char* OnceSwitchDescription = "run once and exit immediately";
-inline constexpr const char* NoWindowSwitchDescription = "with --once: run on the console, without a window";
 inline constexpr UiText Usage{
     "Usage: brisvane [--once [--no-window]]\n"
-    "  -o, --once       run the backup tasks due at start or exit once, then end\n"
+    "  -o, --once       run once and exit immediately\n"
     "      --no-window  with --once: run on the console, without a window\n"
     "  -h, --help       show this help and end\n"
     "      --version    show the version and end",
     "用法: brisvane [--once [--no-window]]\n"
-    "  -o, --once       运行一次启动时或退出时的备份任务, 然后结束\n"
+    "  -o, --once       运行一次后立即退出\n"
     "      --no-window  与--once一起: 在控制台运行, 不显示窗口\n"
     "  -h, --help       显示本帮助并结束\n"
     "      --version    显示版本并结束"};
