@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     engine::Run(job, observer, cancel);
     const double total = SecondsSince(observer.start);
     const double listSeconds = observer.listSeconds < 0 ? total : observer.listSeconds;
-    const RunCounters& c = observer.result.counters;
+    const engine::RunCounters& c = observer.result.counters;
     const double clearSeconds = observer.clearStart < 0 ? 0 : total - observer.clearStart;
     std::printf("list_s=%.3f mirror_s=%.3f clear_s=%.3f progress_reports=%ld summary=%d copied, %d deleted, %d errors.\n",
                 listSeconds, total - listSeconds, clearSeconds, observer.reports, c.copied, c.deleted, c.errors);

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace engine {
+
 namespace {
 
 bool IsFolder(const std::string& path)
@@ -23,7 +25,7 @@ bool IsFolder(const std::string& path)
 
 }  // namespace
 
-bool MakeFolderPath(const std::string& path, engine::TaskScope& scope)
+bool MakeFolderPath(const std::string& path, TaskScope& scope)
 {
     if (IsFolder(path))
         return true;
@@ -41,7 +43,7 @@ bool MakeFolderPath(const std::string& path, engine::TaskScope& scope)
     const int error = errno;
     if (error == EEXIST && IsFolder(path))
         return true;
-    scope.Error(engine::ErrorKind::FolderNotCreated, path, std::string(), error);
+    scope.Error(ErrorKind::FolderNotCreated, path, std::string(), error);
     return false;
 }
 
@@ -71,7 +73,7 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
     const std::string_view folder = ParentOf(relative);
     const int dirFd = m_backup.Folder(folder, create);
     int error = errno;
-    engine::EngineError failure;
+    EngineError failure;
     if (dirFd >= 0) {
         m_sweep.Once(folder, dirFd);
         if (!seenAbsent)
@@ -84,11 +86,11 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
         }
         if (error == ECANCELED && m_scope.Cancelled())
             return CopyOutcome::Cancelled;
-        failure.refusal = engine::RefusalOf(error, notes.failedAt, name, source.size);
+        failure.refusal = RefusalOf(error, notes.failedAt, name, source.size);
     } else if (create) {
-        failure.refusal = engine::FolderRefusalOf(error, folder);
+        failure.refusal = FolderRefusalOf(error, folder);
     }
-    failure.kind = engine::ErrorKind::CopyFailed;
+    failure.kind = ErrorKind::CopyFailed;
     failure.path = source.path;
     failure.other = PathBelow(m_backup.RootPath(), relative);
     failure.error = error;
@@ -105,3 +107,5 @@ CopyOutcome BackupWriter::CopyNew(const SourceFile& source, std::string_view rel
 {
     return CopyInto(source, relative, true, nullptr, seenAbsent);
 }
+
+}  // namespace engine

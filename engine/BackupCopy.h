@@ -9,19 +9,19 @@
 #include <string_view>
 #include <utility>
 
-class FolderTree;
 struct FileStatus;
 
 namespace engine {
+
+class FolderTree;
 class TaskScope;
-}
 
 enum class CopyOutcome { Copied, Failed, Cancelled };
 
 // Creates `path` and every missing folder above it (0777 less the umask); true when the
 // folder exists afterwards. The recursion ends at an existing folder, "/" at last. A folder
 // that cannot be made is reported to `scope`.
-bool MakeFolderPath(const std::string& path, engine::TaskScope& scope);
+bool MakeFolderPath(const std::string& path, TaskScope& scope);
 
 // A source file, opened by its name in its open folder, so paths of any length copy.
 struct SourceFile {
@@ -53,7 +53,7 @@ class BackupWriter {
 public:
     // `timesAfterRename`: the drive stamps a renamed file with the time of the rename, so a
     // copy's times are set again once it has its name.
-    BackupWriter(FolderTree& backup, engine::TaskScope& scope, LeftoverSweep& sweep, bool timesAfterRename = false)
+    BackupWriter(FolderTree& backup, TaskScope& scope, LeftoverSweep& sweep, bool timesAfterRename = false)
         : m_backup(backup), m_scope(scope), m_sweep(sweep), m_timesAfterRename(timesAfterRename)
     {
     }
@@ -76,8 +76,10 @@ private:
                          const FileStatus* destination, bool seenAbsent);
 
     FolderTree& m_backup;
-    engine::TaskScope& m_scope;
+    TaskScope& m_scope;
     LeftoverSweep& m_sweep;
     bool m_permissionsRefused = false;
     bool m_timesAfterRename;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace engine {
+
 namespace {
 
 bool IdOf(const std::string& path, FileId& id)
@@ -54,3 +56,5 @@ bool HoldsMoreThanBackup(const std::string& backupPath, const std::string& sourc
         return true;
     return !sourcePath.empty() && IsAtOrAbove(backup, sourcePath);
 }
+
+}  // namespace engine

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace engine {
+
 // True when the folder at `backupPath` is `homeFolder`, or the source folder at `sourcePath`
 // lies inside it (links resolved: the folders are compared by identity).
 bool HoldsMoreThanBackup(const std::string& backupPath, const std::string& sourcePath, const std::string& homeFolder);
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace engine {
+
 namespace {
 
 // The program's own files in the backup folder: the orphan record at the root, and
@@ -57,7 +59,7 @@ bool ListedThoughNotOpened(const FolderTree& backup, int error)
 struct WalkTargets {
     const BackupFileVisitor* visit;
     std::vector<std::string>* folders;
-    const engine::CancelToken* cancel;
+    const CancelToken* cancel;
     std::size_t files = 0;
 };
 
@@ -111,7 +113,7 @@ int WalkFrom(FolderTree& backup, std::string& relative, WalkTargets& targets)
 }  // namespace
 
 std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
-                            const engine::CancelToken* cancel)
+                            const CancelToken* cancel)
 {
     WalkTargets targets{&visit, folders, cancel};
     std::string relative;
@@ -125,3 +127,5 @@ int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std
     std::string relative = relativeFolder;
     return WalkFrom(backup, relative, targets);
 }
+
+}  // namespace engine

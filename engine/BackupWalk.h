@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-class FolderTree;
-
 namespace engine {
+
 class CancelToken;
-}
+class FolderTree;
 
 // A file met by WalkBackupFiles: its folder ("" or "/a/b"), the position of that folder in
 // the walk's list of folders (-1 for the backup folder itself) and its name.
@@ -26,9 +25,11 @@ using BackupFileVisitor = std::function<void(std::string_view folder, long folde
 // `folders`, the same walk also appends the relative path of every folder below the backup
 // folder, each before the folders inside it. Once `cancel` is set the walk stops early.
 std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
-                            const engine::CancelToken* cancel);
+                            const CancelToken* cancel);
 
 // Appends the relative path of every folder below `relativeFolder`, recursively, each one
 // before the folders inside it. Returns the number found, or -1 when `relativeFolder` cannot
 // be opened.
 int CollectSubfolders(FolderTree& backup, const std::string& relativeFolder, std::vector<std::string>& folders);
+
+}  // namespace engine

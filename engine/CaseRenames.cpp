@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace engine {
+
 namespace {
 
 struct CaseWalk {
@@ -17,7 +19,7 @@ struct CaseWalk {
     const FileId* guard;
     bool restoreTimes;
     bool renameFolders;
-    const engine::CancelToken& cancel;
+    const CancelToken& cancel;
     int renamed = 0;
 };
 
@@ -89,7 +91,7 @@ void Walk(CaseWalk& walk, int fd, const std::string& relative)
 }  // namespace
 
 int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source, const FileId* guard,
-                       bool restoreTimes, bool renameFolders, const engine::CancelToken& cancel)
+                       bool restoreTimes, bool renameFolders, const CancelToken& cancel)
 {
     const int root = OpenFolderAt(AT_FDCWD, backupPath.c_str(), true);
     if (root < 0)
@@ -99,3 +101,5 @@ int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source
     CloseFd(root);
     return walk.renamed;
 }
+
+}  // namespace engine

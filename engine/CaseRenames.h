@@ -5,12 +5,12 @@
 
 #include <string>
 
-class FoldedSource;
 struct FileId;
 
 namespace engine {
+
 class CancelToken;
-}
+class FoldedSource;
 
 // Renames every entry below the backup folder at `backupPath` whose path names a source file
 // or folder (see FoldedSource) spelled otherwise to that spelling, at all depths of the folders
@@ -20,4 +20,6 @@ class CancelToken;
 // `renameFolders` folders keep their spelling (where a renamed folder would lose what it holds).
 // Returns how many entries were renamed.
 int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source, const FileId* guard,
-                       bool restoreTimes, bool renameFolders, const engine::CancelToken& cancel);
+                       bool restoreTimes, bool renameFolders, const CancelToken& cancel);
+
+}  // namespace engine

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 
 // Adds the owner's write permission to the entry at `relative`, then removes it. Opening the
@@ -29,8 +31,8 @@ bool RemoveMadeWritable(FolderTree& backup, const std::string& relative, bool (*
 }
 
 // Counts a removal; one that failed is named with its reason.
-void Count(bool removed, int error, engine::ErrorKind kind, const FolderTree& backup, const std::string& relative,
-           engine::TaskScope& scope, RunCounters& counters)
+void Count(bool removed, int error, ErrorKind kind, const FolderTree& backup, const std::string& relative,
+           TaskScope& scope, RunCounters& counters)
 {
     if (removed)
         ++counters.deleted;
@@ -176,7 +178,7 @@ private:
 
 // Walks the backup folder once, keeping the candidates and marking the folders that hold a
 // file which is not one.
-void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest& test, FolderState& state,
+void FindCandidates(TaskScope& scope, FolderTree& backup, CandidateTest& test, FolderState& state,
                     FileCandidates& found)
 {
     const BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
@@ -195,7 +197,7 @@ void FindCandidates(engine::TaskScope& scope, FolderTree& backup, CandidateTest&
 }
 
 // The file step: every backup file counts in its progress, the candidates are judged.
-bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceView& source, const ExclusionMasks& masks,
+bool ClearFiles(TaskScope& scope, FolderTree& backup, const SourceView& source, const ExclusionMasks& masks,
                 const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock, FolderState& state)
 {
     const SourceListing& listing = source.listing;
@@ -210,14 +212,14 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceView& 
     OrphanRecord record;
     const int rootFd = backup.Folder(std::string_view(), false);
     if (rootFd < 0) {
-        scope.CountedError(counters, engine::ErrorKind::BackupGoneNotCleared, backup.RootPath(), errno);
+        scope.CountedError(counters, ErrorKind::BackupGoneNotCleared, backup.RootPath(), errno);
         return false;
     }
     const std::string recordPath = PathBelow(backup.RootPath(), std::string("/") + OrphanRecord::FileName);
     if (const auto problem = record.Load(rootFd))
         scope.CountedError(counters, problem->kind, recordPath, problem->error);
     const size_t count = candidates.count;
-    engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, count);
+    LoopProgress progress(scope, Phase::ClearingFiles, count);
     bool cancelled = false;
     std::string relative;
     size_t next = 0;  // the next candidate
@@ -232,7 +234,7 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceView& 
         bool removed = false;
         if (OrphanDue(source, relative, exclusion, record, clock)) {
             removed = RemoveBackupFile(backup, relative);
-            Count(removed, errno, engine::ErrorKind::FileNotDeleted, backup, relative, scope, counters);
+            Count(removed, errno, ErrorKind::FileNotDeleted, backup, relative, scope, counters);
             if (removed)
                 record.Forget(relative);
         }
@@ -244,16 +246,16 @@ bool ClearFiles(engine::TaskScope& scope, FolderTree& backup, const SourceView& 
     const int saveFd = backup.Folder(std::string_view(), false);
     int error = errno;
     if (saveFd < 0 || !record.Save(saveFd, !cancelled, error))
-        scope.CountedError(counters, engine::ErrorKind::RecordNotWritten, recordPath, error);
+        scope.CountedError(counters, ErrorKind::RecordNotWritten, recordPath, error);
     return cancelled;
 }
 
-bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceView& source, RunCounters& counters,
+bool ClearSubfolders(TaskScope& scope, FolderTree& backup, const SourceView& source, RunCounters& counters,
                      FolderState& state)
 {
     const SourceListing& listing = source.listing;
     const size_t count = state.folders.size();
-    engine::LoopProgress progress(scope, engine::Phase::ClearingFolders, count);
+    LoopProgress progress(scope, Phase::ClearingFolders, count);
     bool cancelled = false;
     // Descending byte order puts every folder after the folders inside it.
     for (size_t i = 0; i < count; ++i) {
@@ -270,7 +272,7 @@ bool ClearSubfolders(engine::TaskScope& scope, FolderTree& backup, const SourceV
             continue;
         }
         const bool removed = RemoveBackupSubfolder(backup, folder);
-        Count(removed, errno, engine::ErrorKind::FolderNotDeleted, backup, folder, scope, counters);
+        Count(removed, errno, ErrorKind::FolderNotDeleted, backup, folder, scope, counters);
         if (!removed)
             state.MarkParentOf(folder);
     }
@@ -290,13 +292,13 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
     return RemoveMadeWritable(backup, relative, RemoveFolderAt);
 }
 
-bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
+bool ClearBackupFolder(TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
                        const SourceListing& listing, const ExclusionMasks& masks,
                        const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock,
                        const FoldedSource* folded)
 {
-    engine::Progress preparing;
-    preparing.phase = engine::Phase::PreparingClear;
+    Progress preparing;
+    preparing.phase = Phase::PreparingClear;
     scope.Report(preparing);
     FolderTree backup(backupPath, listing.RootId());
     const std::string sourcePrefix = FolderPrefix(sourcePath);
@@ -306,3 +308,5 @@ bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, 
         return true;
     return ClearSubfolders(scope, backup, source, counters, state);
 }
+
+}  // namespace engine

@@ -7,16 +7,15 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+
 class ExclusionAnswers;
 class ExclusionMasks;
-class FolderTree;
 class FoldedSource;
-class SourceListing;
+class FolderTree;
 struct RunCounters;
-
-namespace engine {
+class SourceListing;
 class TaskScope;
-}
 
 // When a backup file without its source file may go. Its age counts from the run that first
 // found it so (see OrphanRecord).
@@ -35,7 +34,7 @@ struct ClearingClock {
 // temporary file is touched (leftover temporary files of a killed run are removed). With
 // `folded` (the backup drive does not tell upper from lower case), nothing is cleared that a
 // present source file or folder names on the drive. Returns true when the run was cancelled.
-bool ClearBackupFolder(engine::TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
+bool ClearBackupFolder(TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
                        const SourceListing& listing, const ExclusionMasks& masks,
                        const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock,
                        const FoldedSource* folded = nullptr);
@@ -46,3 +45,5 @@ bool RemoveBackupFile(FolderTree& backup, const std::string& relative);
 // Removes the empty folder at `relative` below the backup folder, adding the owner's write
 // permission to it first.
 bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative);
+
+}  // namespace engine

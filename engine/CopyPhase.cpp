@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 // How far the workers may run ahead of the listing order: results waiting to be taken.
@@ -19,7 +21,7 @@ constexpr size_t ResultWindow = 1024;
 
 }  // namespace
 
-bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
+bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters,
                   ExclusionAnswers& answers, bool& permissionsNotKept)
 {
@@ -36,7 +38,7 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
     PathList& files = listing.Files();
     const size_t total = files.Size();
     std::vector<FileResult> results(std::min(total, ResultWindow));
-    engine::LoopProgress progress(scope, engine::Phase::Copying, listedCount);
+    LoopProgress progress(scope, Phase::Copying, listedCount);
     // Entries at or after the one being taken are only read while the workers run.
     OrderedWork work(total, workerCount, results.size(),
                      [&](unsigned worker, size_t item) { workers[worker]->Process(item, files.At(item), results[item % results.size()]); });
@@ -80,7 +82,7 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
         }
         ++kept;
         answers.Add(result.exclusion);
-        for (const engine::EngineError& error : result.errors)
+        for (const EngineError& error : result.errors)
             scope.Forward(error);
     }
     work.Stop();
@@ -89,3 +91,5 @@ bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::s
     progress.End();
     return cancelled;
 }
+
+}  // namespace engine

@@ -8,20 +8,19 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class ExclusionAnswers;
 class ExclusionMasks;
-class SourceListing;
 struct RunCounters;
-
-namespace engine {
+class SourceListing;
 class TaskScope;
-}
 
 struct CopyOptions {
     bool exclude = true;          // skip files that match the task's masks
     bool ignoreFileTime = false;  // copy every file, whatever the times say
     unsigned workers = 1;         // threads that read statuses and copy (1: the calling thread)
-    engine::TargetTraits target;  // how the backup folder keeps names and times
+    TargetTraits target;  // how the backup folder keeps names and times
 };
 
 // Runs the phase over `listing`, which loses the entries of files that turn out gone, and
@@ -30,6 +29,8 @@ struct CopyOptions {
 // listing, the counters, the reports and their order come out as with one. `answers` receives
 // the outcome of the exclusion test of each entry the listing keeps. `permissionsNotKept` is
 // set when the drive refused a copy's permission bits. Returns true when the run was cancelled.
-bool RunCopyPhase(engine::TaskScope& scope, SourceListing& listing, const std::string& backupPath,
+bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& backupPath,
                   std::size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks,
                   RunCounters& counters, ExclusionAnswers& answers, bool& permissionsNotKept);
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/OrphanRecord.h"
 #include "platform/TemporaryFiles.h"
 
+namespace engine {
+
 namespace {
 
 enum class SourceState { Copyable, Uncopied, Gone, Unreadable };
@@ -79,7 +81,7 @@ FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, Excl
     case SourceState::Gone: return FileFate::Gone;
     case SourceState::Uncopied: return FileFate::Uncopied;
     case SourceState::Unreadable:
-        m_scope.Error(engine::ErrorKind::UnreadableFile, m_source, std::string(), error);
+        m_scope.Error(ErrorKind::UnreadableFile, m_source, std::string(), error);
         return FileFate::Unreadable;
     case SourceState::Copyable: break;
     }
@@ -92,7 +94,7 @@ FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, Excl
             return FileFate::Left;
     }
     if (item < m_task.twins.size() && !m_task.twins[item].empty()) {
-        m_scope.Error(engine::ErrorKind::SameNameOnDrive, m_source, m_task.sourceRoot + m_task.twins[item], 0);
+        m_scope.Error(ErrorKind::SameNameOnDrive, m_source, m_task.sourceRoot + m_task.twins[item], 0);
         return FileFate::Failed;
     }
     return CopyWhenChanged(status, sourceDirFd, file);
@@ -113,10 +115,12 @@ FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceD
     const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
     if (found && old.kind != EntryKind::Folder) {
         const bool sameSize = old.size == sourceStatus.size;
-        if (sameSize && engine::SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
+        if (sameSize && SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
                                              {old.mtimeSeconds, old.mtimeNanoseconds}, sameSize))
             return FileFate::Left;
         return FateOf(m_writer.CopyOver(source, relative, &old));
     }
     return FateOf(m_writer.CopyNew(source, relative, dirFd >= 0 && !found && error == ENOENT));
 }
+
+}  // namespace engine

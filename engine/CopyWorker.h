@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 // What became of one listed file.
 enum class FileFate : unsigned char {
     NotReached,  // the run was cancelled before the file was looked at
@@ -32,13 +34,13 @@ enum class FileFate : unsigned char {
 struct FileResult {
     FileFate fate = FileFate::NotReached;
     ExclusionAnswers::Answer exclusion = ExclusionAnswers::Answer::Unknown;
-    std::vector<engine::EngineError> errors;  // reported while the file was worked on, in order
+    std::vector<EngineError> errors;  // reported while the file was worked on, in order
     bool permissionsRefused = false;          // copied, but the drive kept no permission bits
 };
 
 // What every worker of one copy phase shares; read-only while the phase runs, except the sweep.
 struct CopyTask {
-    engine::TaskScope& scope;
+    TaskScope& scope;
     const std::string& sourceRoot;  // the listing's root: full path = sourceRoot + relative
     const std::string& backupPath;
     const FileId* sourceId;         // guarded in the backup folder
@@ -48,7 +50,7 @@ struct CopyTask {
     LeftoverSweep sweep;
 };
 
-class CopyWorker : private engine::RunObserver {
+class CopyWorker : private RunObserver {
 public:
     explicit CopyWorker(CopyTask& task);
     CopyWorker(const CopyWorker&) = delete;
@@ -58,17 +60,19 @@ public:
     void Process(std::size_t item, const PathList::Entry& file, FileResult& result);
 
 private:
-    void OnError(const engine::EngineError& error) override { m_errors->push_back(error); }
+    void OnError(const EngineError& error) override { m_errors->push_back(error); }
     FileFate Examine(std::size_t item, const PathList::Entry& file, ExclusionAnswers::Answer& exclusion);
     FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file);
 
     CopyTask& m_task;
-    engine::TaskScope m_scope;  // the task's, reporting errors into m_errors
+    TaskScope m_scope;  // the task's, reporting errors into m_errors
     FolderTree m_backup;
     FolderTree m_sourceFolders;
     BackupWriter m_writer;
     ExclusionTest m_exclusion;
-    std::vector<engine::EngineError>* m_errors = nullptr;
+    std::vector<EngineError>* m_errors = nullptr;
     std::string m_source;  // the full source path of the file worked on
     std::string m_name;    // its name
 };
+
+}  // namespace engine

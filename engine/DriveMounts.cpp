@@ -9,6 +9,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace engine {
+
 namespace {
 
 // "/a//b/" -> {"a", "b"}
@@ -99,10 +101,10 @@ bool MountTableNames(const std::string& folder)
 
 // The deepest mount-point folder on `path` that a root allows, when none of the allowed ones
 // on `path` is mounted; empty when `path` is below no root or one of them is mounted.
-std::string UnmountedBelowRoots(const std::string& path, const std::vector<engine::MountRoot>& roots)
+std::string UnmountedBelowRoots(const std::string& path, const std::vector<MountRoot>& roots)
 {
     const std::vector<std::string> parts = PartsOf(path);
-    for (const engine::MountRoot& root : roots) {
+    for (const MountRoot& root : roots) {
         const std::vector<std::string> rootParts = PartsOf(root.path);
         if (!StartsWithParts(parts, rootParts))
             continue;
@@ -125,8 +127,6 @@ std::string UnmountedBelowRoots(const std::string& path, const std::vector<engin
 
 }  // namespace
 
-namespace engine {
-
 std::vector<MountRoot> DefaultMountRoots()
 {
     return {{"/mnt", {1}}, {"/media", {1, 2}}, {"/run/media", {2}}};
@@ -145,8 +145,6 @@ std::string UserHomeFolder()
     return std::string();
 }
 
-}  // namespace engine
-
 bool IsMountPoint(const std::string& folder)
 {
     FileStatus status, parent;
@@ -162,7 +160,7 @@ bool IsMountPoint(const std::string& folder)
     return !resolved.empty() && MountTableNames(resolved);
 }
 
-std::string UnmountedDriveOf(const std::string& folder, const std::vector<engine::MountRoot>& roots)
+std::string UnmountedDriveOf(const std::string& folder, const std::vector<MountRoot>& roots)
 {
     if (folder.empty() || roots.empty())
         return std::string();
@@ -174,3 +172,5 @@ std::string UnmountedDriveOf(const std::string& folder, const std::vector<engine
     }
     return missing;
 }
+
+}  // namespace engine

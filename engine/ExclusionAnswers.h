@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace engine {
+
 class ExclusionAnswers {
 public:
     enum class Answer : unsigned char {
@@ -34,3 +36,5 @@ private:
     std::vector<bool> m_known;
     std::vector<bool> m_excluded;
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
+namespace engine {
+
 ExclusionMasks::ExclusionMasks(const wxString& text)
 {
     wxStringTokenizer pieces(text, ";|,", wxTOKEN_STRTOK);
@@ -32,3 +34,5 @@ bool ExclusionMasks::Excludes(const wxString& fullPath) const
     }
     return false;
 }
+
+}  // namespace engine

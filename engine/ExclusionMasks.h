@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace engine {
+
 class ExclusionMasks {
 public:
     ExclusionMasks() = default;  // excludes nothing
@@ -23,3 +25,5 @@ public:
 private:
     std::vector<wxString> m_masks;
 };
+
+}  // namespace engine

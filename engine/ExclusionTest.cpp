@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 
 bool IsAscii(std::string_view text)
@@ -67,3 +69,5 @@ bool ExclusionTest::Excludes(std::string_view path)
     }
     return false;
 }
+
+}  // namespace engine

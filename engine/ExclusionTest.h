@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 class ExclusionTest {
 public:
     explicit ExclusionTest(const ExclusionMasks& masks);
@@ -31,3 +33,5 @@ private:
     std::vector<Mask> m_masks;
     std::string m_lower;  // the path being tested, ASCII letters lowered
 };
+
+}  // namespace engine

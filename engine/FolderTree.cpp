@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 
+namespace engine {
+
 FolderTree::FolderTree(const std::string& rootPath, const FileId* guard, Links links)
     : m_rootPath(rootPath), m_followLinks(links == Links::Follow)
 {
@@ -101,3 +103,5 @@ int FolderTree::OpenChild(int parentFd, const std::string& name, bool create)
     }
     return fd;
 }
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 class FolderTree {
 public:
     enum class Links { Refuse, Follow };
@@ -53,3 +55,5 @@ private:
     std::string m_openPath;  // relative path of the deepest open folder
     std::vector<Level> m_levels;  // the backup folder first; empty when it could not be opened
 };
+
+}  // namespace engine

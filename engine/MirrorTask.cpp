@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 
 // The backup folder is the source folder under another spelling (a link, a trailing "/").
@@ -53,9 +55,9 @@ std::optional<std::int64_t> ClearingCutoff(const wxDateTime& start, long days)
     return seconds;
 }
 
-void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const std::string& sourcePath,
-                SourceListing& listing, size_t listedCount, const engine::MachineFacts& machine,
-                unsigned fileWorkers, engine::TaskResult& result)
+void MirrorTask(TaskScope& scope, const TaskSpec& task, const std::string& sourcePath,
+                SourceListing& listing, size_t listedCount, const MachineFacts& machine,
+                unsigned fileWorkers, TaskResult& result)
 {
     const std::string& backupPath = task.backupPath;
     if (backupPath.empty() || PathFromBytes(backupPath).CmpNoCase(PathFromBytes(sourcePath)) == 0 ||
@@ -101,9 +103,11 @@ void MirrorTask(engine::TaskScope& scope, const engine::TaskSpec& task, const st
                                           answers, counters, clock, folded ? &*folded : nullptr);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
-            scope.CountedError(counters, engine::ErrorKind::SourceGoneNotCleared, sourcePath.empty() ? "/" : sourcePath,
+            scope.CountedError(counters, ErrorKind::SourceGoneNotCleared, sourcePath.empty() ? "/" : sourcePath,
                                0);
         }
     }
     result.cancelled = cancelled;
 }
+
+}  // namespace engine

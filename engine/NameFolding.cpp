@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+namespace engine {
+
 namespace {
 
 bool IsAscii(std::string_view text)
@@ -86,3 +88,5 @@ std::vector<std::string> SameNameTwins(const PathList& files)
     }
     return twins;
 }
+
+}  // namespace engine

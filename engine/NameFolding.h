@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+
 class PathList;
 class SourceListing;
 
@@ -34,3 +36,5 @@ private:
 // For each file of `files` (byte-wise order), the path of the earlier file it has the same
 // name as under folding ("" for none; the first of such names is copied, each later one is not).
 std::vector<std::string> SameNameTwins(const PathList& files);
+
+}  // namespace engine

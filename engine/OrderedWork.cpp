@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 
 // Consecutive items one worker takes at a time: enough to keep a folder's files together,
@@ -99,3 +101,5 @@ std::size_t OrderedWork::Handed() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_next;
 }
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace engine {
+
 class OrderedWork {
 public:
     // `job(worker, item)` runs on a worker thread (`worker` < workers) and writes the item's
@@ -50,3 +52,5 @@ private:
     unsigned m_workersWaiting = 0;
     bool m_stopped = false;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace engine {
+
 namespace {
 
 // First line, then per entry: decimal seconds, a tab, the relative path, a zero byte (paths
@@ -116,20 +118,20 @@ std::optional<OrphanRecord::Problem> OrphanRecord::Load(int rootFd)
         break;
     case ReadOutcome::NotAFile:
         m_notAFile = true;
-        problem = Problem{engine::ErrorKind::RecordNotAFile, 0};
+        problem = Problem{ErrorKind::RecordNotAFile, 0};
         break;
     case ReadOutcome::Failed:
-        problem = Problem{engine::ErrorKind::RecordDamaged, error};
+        problem = Problem{ErrorKind::RecordDamaged, error};
         break;
     case ReadOutcome::TooLarge:
-        problem = Problem{engine::ErrorKind::RecordDamaged, EFBIG};
+        problem = Problem{ErrorKind::RecordDamaged, EFBIG};
         break;
     case ReadOutcome::Read: {
         bool whole = false;
         m_loaded = Decode(text, whole);
         // An empty record is what a crash during a quick save leaves: no damage worth a word.
         if (!whole && !text.empty())
-            problem = Problem{engine::ErrorKind::RecordDamaged, 0};
+            problem = Problem{ErrorKind::RecordDamaged, 0};
         break;
     }
     }
@@ -174,3 +176,5 @@ bool OrphanRecord::Save(int rootFd, bool complete, int& error)
     m_damaged = false;
     return true;
 }
+
+}  // namespace engine

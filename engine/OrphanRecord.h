@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+
 class OrphanRecord {
 public:
     // The record's file name in the root of the backup folder.
@@ -19,7 +21,7 @@ public:
 
     // What is wrong with a record found on disk, to be named as one error of the task.
     struct Problem {
-        engine::ErrorKind kind;  // RecordNotAFile or RecordDamaged
+        ErrorKind kind;  // RecordNotAFile or RecordDamaged
         int error = 0;           // errno of a failed read, EFBIG for a record beyond any size it reaches
     };
 
@@ -60,3 +62,5 @@ private:
     std::map<std::string, std::int64_t> m_loaded;  // less the entries forgotten since
     std::map<std::string, std::int64_t> m_current;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+namespace engine {
+
 namespace {
 
 // The top folder "" is not stored: it has this offset.
@@ -307,3 +309,5 @@ void PathList::Retain(const std::vector<bool>& keep)
     m_size = kept;
     m_open.clear();
 }
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 class PathList {
 public:
     // An entry's full relative path is folder + "/" + name; the top folder is "".
@@ -111,3 +113,5 @@ int ComparePath(std::string_view folder, std::string_view name, std::string_view
 // Compares folder + "/" + name with otherFolder + "/" + otherName the same way.
 int ComparePath(std::string_view folder, std::string_view name, std::string_view otherFolder,
                 std::string_view otherName);
+
+}  // namespace engine

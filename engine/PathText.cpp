@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+namespace engine {
+
 namespace {
 
 // Bytes that are not valid UTF-8 map to private-use characters and back.
@@ -68,3 +70,5 @@ std::string_view NameOf(std::string_view relative)
     const size_t slash = relative.rfind('/');
     return slash == std::string_view::npos ? relative : relative.substr(slash + 1);
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 std::string PathToBytes(const wxString& path);
 wxString PathFromBytes(std::string_view path);
 
@@ -21,3 +23,5 @@ std::string PathBelow(const std::string& folder, std::string_view relative);
 // "/a/b.txt" -> "/a" and "b.txt"; "/b.txt" -> "" and "b.txt".
 std::string_view ParentOf(std::string_view relative);
 std::string_view NameOf(std::string_view relative);
+
+}  // namespace engine

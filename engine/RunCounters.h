@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+namespace engine {
+
 struct RunCounters {
     std::int32_t copied = 0;
     std::int32_t deleted = 0;
     std::int32_t errors = 0;
 };
+
+}  // namespace engine

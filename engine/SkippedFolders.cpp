@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace engine {
+
 namespace {
 
 std::string Resolved(const std::string& path)
@@ -58,3 +60,5 @@ bool SkippedFolders::LeadsInto(int dirFd, const std::string& name) const
         return IsWithin(target, folder) && !(IsWithin(m_source, folder) && IsWithin(target, m_source));
     });
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class SkippedFolders {
 public:
     // `folders` that exist are skipped; `sourcePath` is the folder being listed: what lies
@@ -25,3 +27,5 @@ private:
     std::vector<std::string> m_resolved;  // the skipped folders with links resolved
     std::string m_source;                 // the source folder with links resolved
 };
+
+}  // namespace engine

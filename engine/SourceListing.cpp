@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 
+namespace engine {
+
 std::string SourceListing::FullPath(size_t i) const
 {
     std::string relative;
@@ -47,7 +49,7 @@ void SourceListing::Clear()
 // The depth-first walk of a source folder that fills a listing.
 class SourceWalk {
 public:
-    SourceWalk(SourceListing& listing, engine::TaskScope* scope, const SkippedFolders& skipped)
+    SourceWalk(SourceListing& listing, TaskScope* scope, const SkippedFolders& skipped)
         : m_listing(listing), m_scope(scope), m_skipped(skipped)
     {
     }
@@ -176,12 +178,12 @@ private:
     {
         // The listing is shared by the source's tasks: its reports are never quiet.
         if (m_scope)
-            m_scope->Error(engine::ErrorKind::UnreadableFolder, folder.empty() ? std::string("/") : folder,
+            m_scope->Error(ErrorKind::UnreadableFolder, folder.empty() ? std::string("/") : folder,
                            std::string(), 0, true);
     }
 
     SourceListing& m_listing;
-    engine::TaskScope* m_scope;
+    TaskScope* m_scope;
     const SkippedFolders& m_skipped;
     std::string m_relative;
     std::vector<FileId> m_ancestors;
@@ -189,7 +191,7 @@ private:
     bool m_interrupted = false;
 };
 
-size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
+size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, TaskScope* scope,
                         bool& interrupted, const std::vector<std::string>& skipped)
 {
     listing.Clear();
@@ -208,3 +210,5 @@ size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing)
     bool interrupted = false;
     return ListSourceFolder(PathToBytes(sourcePath), listing, nullptr, interrupted);
 }
+
+}  // namespace engine

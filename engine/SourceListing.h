@@ -12,8 +12,8 @@
 #include <vector>
 
 namespace engine {
+
 class TaskScope;
-}
 
 class SourceListing {
 public:
@@ -68,7 +68,9 @@ private:
 // resolves into them, so a backup inside its source never copies itself.
 // With `scope`, folders that cannot be read are reported to it, and the walk stops as soon as
 // the run is cancelled: `interrupted` is then set and the listing is incomplete.
-size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, engine::TaskScope* scope,
+size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, TaskScope* scope,
                         bool& interrupted, const std::vector<std::string>& skipped = {});
 // The same without reports or cancel.
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing);
+
+}  // namespace engine

@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 
-class SourceListing;
-
 namespace engine {
+
+class SourceListing;
 
 // Runs the tasks of `source` in order, reporting each to `observer` and appending it to
 // `report`. `listing` is used as it is when it holds entries (a later task of the same

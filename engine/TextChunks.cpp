@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint64_t Limit = std::uint64_t(1) << 32;
@@ -79,3 +81,5 @@ void TextChunks::Cut()
     const std::size_t keep = std::size_t((m_end + ChunkSize - 1) >> ChunkBits);
     m_chunks.resize(keep);
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 class TextChunks {
 public:
     static constexpr unsigned ChunkBits = 20;
@@ -44,3 +46,5 @@ private:
     std::uint64_t m_end = 0;       // offset just past the last text
     std::uint64_t m_writeEnd = 0;  // the same for the texts rewritten so far
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace engine {
+
 namespace {
 
 // Byte `i` of the entry's sort key: the name, then "/" for a folder, then the end (-1).
@@ -30,3 +32,5 @@ void SortForWalk(std::vector<FolderEntry>& entries)
 {
     std::sort(entries.begin(), entries.end(), ComesBefore);
 }
+
+}  // namespace engine

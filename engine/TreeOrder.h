@@ -7,5 +7,9 @@
 
 #include <vector>
 
+namespace engine {
+
 bool ComesBefore(const FolderEntry& a, const FolderEntry& b);
 void SortForWalk(std::vector<FolderEntry>& entries);
+
+}  // namespace engine

@@ -11,9 +11,9 @@ engine::TaskSpec ReadTask(FolderRecords& r, int s, int b)
     engine::TaskSpec task;
     task.source = s;
     task.backup = b;
-    task.backupPath = PathToBytes(r.AccessBackupPath(s, b, false, false, wxString()));
+    task.backupPath = engine::PathToBytes(r.AccessBackupPath(s, b, false, false, wxString()));
     task.exclude = r.AccessExclude(s, b, false, false, defaults::Exclude);
-    task.masks = PathToBytes(r.AccessExcludeText(s, b, false, false, defaults::ExcludeText));
+    task.masks = engine::PathToBytes(r.AccessExcludeText(s, b, false, false, defaults::ExcludeText));
     // A task whose options were found twice in the file does not clear until it is mended.
     task.clear = r.AccessClear(s, b, false, false, defaults::Clear) && !r.IsTaskHeld(s, b);
     task.clearDays = r.AccessClearDays(s, b, false, false, defaults::ClearDays);
@@ -31,7 +31,7 @@ engine::SourceSpec PlanSource(FolderRecords& r, const RunRequest& request, int s
     lastDue = false;
     if (r.AccessSourceDisabled(source, false, false, defaults::SourceDisabled))
         return sourceSpec;
-    sourceSpec.sourcePath = PathToBytes(r.AccessSourcePath(source, false, false, wxString()));
+    sourceSpec.sourcePath = engine::PathToBytes(r.AccessSourcePath(source, false, false, wxString()));
     const int count = r.CountBackupFolders(source);
     const int first = backup >= 0 ? backup : 0;
     const int end = backup >= 0 ? backup + 1 : count;

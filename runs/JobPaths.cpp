@@ -6,7 +6,7 @@ wxString JobSourcePath(const engine::RunJob& job, int source)
 {
     for (const engine::SourceSpec& s : job.sources) {
         if (s.source == source)
-            return PathFromBytes(s.sourcePath);
+            return engine::PathFromBytes(s.sourcePath);
     }
     return wxString();
 }
@@ -18,7 +18,7 @@ wxString JobBackupPath(const engine::RunJob& job, int source, int backup)
             continue;
         for (const engine::TaskSpec& t : s.tasks) {
             if (t.backup == backup)
-                return PathFromBytes(t.backupPath);
+                return engine::PathFromBytes(t.backupPath);
         }
     }
     return wxString();

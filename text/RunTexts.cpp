@@ -91,7 +91,7 @@ wxString TaskEndText(const engine::TaskResult& result, const wxString& sourcePat
         return ErrorOrEmptyMessage(sourcePath);
     if (result.skipped)
         return wxString();
-    const RunCounters& c = result.counters;
+    const engine::RunCounters& c = result.counters;
     const wxString summary = RunSummary(c.copied, c.deleted, c.errors, SummaryTime(result.endedAt));
     // Why the task did less than asked comes first.
     if (result.driveNotMounted)

@@ -54,5 +54,5 @@ bool BackupHoldsMoreThanBackup(const wxString& backupPath, const wxString& sourc
 {
     if (backupPath.empty() || sourcePath.empty())
         return false;
-    return HoldsMoreThanBackup(PathToBytes(backupPath), PathToBytes(sourcePath), engine::UserHomeFolder());
+    return engine::HoldsMoreThanBackup(engine::PathToBytes(backupPath), engine::PathToBytes(sourcePath), engine::UserHomeFolder());
 }

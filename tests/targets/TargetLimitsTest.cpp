@@ -16,7 +16,7 @@ TEST_P(TargetTable, RefusedNamesAreOneErrorEachAndTheOtherFilesGoOn)
     for (const char* name : refused)
         WriteFile(Src(name), "refused");
     WriteFile(Src("ok.txt"), "ok");
-    const RunCounters counts = Run();
+    const engine::RunCounters counts = Run();
     EXPECT_EQ("ok", ReadFile(Dest("ok.txt")));
     if (!RefusesWindowsNames(GetParam())) {
         EXPECT_EQ(4, counts.copied);
@@ -27,7 +27,7 @@ TEST_P(TargetTable, RefusedNamesAreOneErrorEachAndTheOtherFilesGoOn)
     EXPECT_EQ(3, counts.errors);
     ASSERT_EQ(3u, observer.errors.size());
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(PathToBytes(Src(refused[i])), observer.errors[i].path);
+        EXPECT_EQ(engine::PathToBytes(Src(refused[i])), observer.errors[i].path);
         EXPECT_NE(wxNOT_FOUND, EngineErrorText(observer.errors[i]).Find("the drive does not allow this name"))
             << EngineErrorText(observer.errors[i]);
     }
@@ -44,7 +44,7 @@ TEST_P(TargetTable, FileOverFourGiBOnFatIsOneErrorInPlainWords)
     ASSERT_EQ(1, pwrite(fd, "x", 1, 0));
     close(fd);
     WriteFile(Src("small.txt"), "small");
-    const RunCounters counts = Run();
+    const engine::RunCounters counts = Run();
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(1, counts.errors);
     EXPECT_EQ("small", ReadFile(Dest("small.txt")));

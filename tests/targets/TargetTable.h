@@ -24,12 +24,12 @@ public:
     }
 
     // A task run's counts, after which no temporary file is left in the backup.
-    RunCounters Run(const TaskOptions& options = TaskOptions())
+    engine::RunCounters Run(const TaskOptions& options = TaskOptions())
     {
         SetTask(options);
         RunTask();
         for (const std::string& path : TreeOf(Dest()))
-            EXPECT_FALSE(IsTemporaryName(std::string(NameOf(path)))) << path;
+            EXPECT_FALSE(IsTemporaryName(std::string(engine::NameOf(path)))) << path;
         return StoredCounts();
     }
 

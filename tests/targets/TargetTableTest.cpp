@@ -41,7 +41,7 @@ TEST_P(TargetTable, NamesDifferingOnlyInCaseAreNeverLostSilently)
     WriteFile(Src("Dir/x.txt"), "x");
     WriteFile(Src("dir/y.txt"), "y");
     for (int run = 0; run < 2; ++run) {
-        const RunCounters counts = Run(ClearingNow());
+        const engine::RunCounters counts = Run(ClearingNow());
         EXPECT_EQ(0, counts.deleted) << "run " << run;
         if (FoldsCase(GetParam())) {
             EXPECT_EQ(1, counts.errors) << ErrorTexts();
@@ -65,7 +65,7 @@ TEST_P(TargetTable, RenameInCaseOnlyKeepsTheBackupCopy)
     EXPECT_EQ(2, Run(ClearingNow()).copied) << ErrorTexts();
     std::filesystem::rename(Src("Report.txt").utf8_string(), Src("report.txt").utf8_string());
     std::filesystem::rename(Src("Photos").utf8_string(), Src("photos").utf8_string());
-    const RunCounters counts = Run(ClearingNow());
+    const engine::RunCounters counts = Run(ClearingNow());
     EXPECT_EQ(0, counts.errors) << ErrorTexts();
     // Where renaming a folder would lose what it holds, the folder keeps its old spelling.
     const char* folder = GetParam() == TargetKind::Fat ? "Photos/" : "photos/";
@@ -96,4 +96,4 @@ TEST_P(TargetTable, PermissionsTheDriveCannotKeepNeverFailACopy)
 INSTANTIATE_TEST_SUITE_P(Targets, TargetTable,
                          ::testing::Values(TargetKind::ExFat, TargetKind::Ntfs, TargetKind::NtfsWindowsNames,
                                            TargetKind::Fat, TargetKind::Sshfs),
-                         [](const ::testing::TestParamInfo<TargetKind>& kind) { return std::string(NameOf(kind.param)); });
+                         [](const ::testing::TestParamInfo<TargetKind>& kind) { return std::string(engine::NameOf(kind.param)); });

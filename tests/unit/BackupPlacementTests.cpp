@@ -36,8 +36,8 @@ TEST_P(HoldsMore, JudgesByIdentityNotSpelling)
         fs::create_directories(fs::path((scratch / folder).utf8_string()));
     MakeLink(scratch / "a", scratch / "link-to-a");
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(c.holdsMore, HoldsMoreThanBackup(PathToBytes(scratch / c.backup), PathToBytes(scratch / c.source),
-                                               PathToBytes(scratch / c.home)));
+    EXPECT_EQ(c.holdsMore, engine::HoldsMoreThanBackup(engine::PathToBytes(scratch / c.backup), engine::PathToBytes(scratch / c.source),
+                                               engine::PathToBytes(scratch / c.home)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HoldsMoreRoot, RootHoldsEverySource)
 {
-    EXPECT_TRUE(HoldsMoreThanBackup("/", "/usr/share", ""));
-    EXPECT_FALSE(HoldsMoreThanBackup("/usr/share", "/usr", ""));
+    EXPECT_TRUE(engine::HoldsMoreThanBackup("/", "/usr/share", ""));
+    EXPECT_FALSE(engine::HoldsMoreThanBackup("/usr/share", "/usr", ""));
 }
 
 // The probe's case: the backup folder is the parent of the source, clearing on at 0 days.
@@ -77,7 +77,7 @@ TEST_F(BackupPlacement, ParentOfTheSourceCopiesButNeverClears)
     EXPECT_EQ("r", ReadFile(parent + "/report.txt"));
     ASSERT_NE(nullptr, LastResult());
     EXPECT_TRUE(LastResult()->clearingRefused);
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(0, counts.deleted);
     EXPECT_EQ(0, counts.errors);
@@ -97,7 +97,7 @@ TEST_F(BackupPlacement, HomeFolderAsBackupNeverClears)
     WriteFile(home + "/.profile", "mine");
     SetMTime(home + "/.profile", Now() - 90 * Day);
     WriteFile(Src("a.txt"), "a");
-    job.machine.homeFolder = PathToBytes(home);
+    job.machine.homeFolder = engine::PathToBytes(home);
     SetTask(ClearingNow(), home);
 
     RunTask();

@@ -55,22 +55,22 @@ struct WalkSeen {
 WalkSeen WalkWith(const std::string& backup, const FileId* guard, const engine::CancelToken* cancel = nullptr,
                   const std::function<void()>& each = nullptr)
 {
-    FolderTree tree(backup, guard);
+    engine::FolderTree tree(backup, guard);
     WalkSeen seen;
-    const BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
+    const engine::BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
         seen.files.push_back(std::string(folder) + "/" + std::string(name));
         seen.folderIndexes.push_back(folderIndex);
         if (each)
             each();
     };
-    seen.count = WalkBackupFiles(tree, visit, &seen.folders, cancel);
+    seen.count = engine::WalkBackupFiles(tree, visit, &seen.folders, cancel);
     return seen;
 }
 
 TEST(BackupWalkTest, FilesComeInPathOrderWithTheirFolders)
 {
     ScratchDir scratch;
-    const fs::path root = MakeBackupTree(fs::path(PathToBytes(scratch / "backup")));
+    const fs::path root = MakeBackupTree(fs::path(engine::PathToBytes(scratch / "backup")));
     const WalkSeen alone = WalkWith(root.string(), nullptr);
 
     // Byte order of the whole paths, every file once, each with the index of its folder.
@@ -78,7 +78,7 @@ TEST(BackupWalkTest, FilesComeInPathOrderWithTheirFolders)
     EXPECT_EQ(12u * 6 * 3 + 2, alone.files.size());  // the link counts as a file
     EXPECT_EQ(alone.files.size(), alone.count);
     for (size_t i = 0; i < alone.files.size(); ++i) {
-        const std::string folder(ParentOf(alone.files[i]));
+        const std::string folder(engine::ParentOf(alone.files[i]));
         const long index = alone.folderIndexes[i];
         EXPECT_EQ(folder, index < 0 ? std::string() : alone.folders.at(size_t(index))) << alone.files[i];
     }
@@ -87,7 +87,7 @@ TEST(BackupWalkTest, FilesComeInPathOrderWithTheirFolders)
     EXPECT_FALSE(fs::exists(root / "t3/.brisvane-0123456789ab"));
     EXPECT_EQ(12u * (1 + 6 * 2 + 1), alone.folders.size());
     for (size_t i = 0; i < alone.folders.size(); ++i) {
-        const std::string parent(ParentOf(alone.folders[i]));
+        const std::string parent(engine::ParentOf(alone.folders[i]));
         if (!parent.empty()) {
             const auto at = std::find(alone.folders.begin(), alone.folders.end(), parent);
             EXPECT_LT(size_t(at - alone.folders.begin()), i) << alone.folders[i];
@@ -103,7 +103,7 @@ TEST(BackupWalkTest, GuardedFolderIsLeftOutAndAnUnreadableOneListed)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to switch to an unprivileged user";
     ScratchDir scratch;
-    const fs::path root = fs::path(PathToBytes(scratch / "backup"));
+    const fs::path root = fs::path(engine::PathToBytes(scratch / "backup"));
     Touch(root / "a/f");
     Touch(root / "locked/secret");
     Touch(root / "src/inside/g");
@@ -128,7 +128,7 @@ TEST(BackupWalkTest, GuardedFolderIsLeftOutAndAnUnreadableOneListed)
 TEST(BackupWalkTest, ACancelEndsTheWalk)
 {
     ScratchDir scratch;
-    const fs::path root = MakeBackupTree(fs::path(PathToBytes(scratch / "backup")));
+    const fs::path root = MakeBackupTree(fs::path(engine::PathToBytes(scratch / "backup")));
     engine::CancelToken cancel;
     size_t visited = 0;
     const WalkSeen seen = WalkWith(root.string(), nullptr, &cancel, [&] {

@@ -75,7 +75,7 @@ TEST_F(CancelTest, ACancelAtALargeFileEndsTheRunInsideItsCopy)
     EXPECT_EQ("old copy", ReadFile(Dest("big.bin")));
     EXPECT_EQ(oldTime, MTime(Dest("big.bin")));
     EXPECT_EQ(std::vector<std::string>({"big.bin"}), TreeOf(Dest()));  // next.txt not begun, nothing left
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.copied);
     EXPECT_EQ(0, counts.errors);
     EXPECT_TRUE(observer.errors.empty());

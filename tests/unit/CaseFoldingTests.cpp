@@ -21,7 +21,7 @@ class CaseFolding : public ::testing::TestWithParam<FoldingCase> {};
 TEST_P(CaseFolding, NamesTheDriveTakesForOne)
 {
     const FoldingCase& c = GetParam();
-    EXPECT_EQ(c.same, FoldCase(c.a) == FoldCase(c.b)) << c.a << " / " << c.b;
+    EXPECT_EQ(c.same, engine::FoldCase(c.a) == engine::FoldCase(c.b)) << c.a << " / " << c.b;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaseFolding,
@@ -32,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseFolding,
                                            FoldingCase{"/\xff\xfeZ", "/\xff\xfez", true},
                                            FoldingCase{"/\xff\xfeZ", "/\xff\xfdZ", false}));
 
-PathList ListOf(std::initializer_list<const char*> paths)
+engine::PathList ListOf(std::initializer_list<const char*> paths)
 {
-    PathList list;
+    engine::PathList list;
     for (const char* path : paths)
         list.Add(path);
     return list;
@@ -42,9 +42,9 @@ PathList ListOf(std::initializer_list<const char*> paths)
 
 TEST(SameNameTwins, LaterSpellingsNameTheFirstInByteOrder)
 {
-    const PathList files = ListOf({"/Dir/x.txt", "/Twin.txt", "/dir/X.TXT", "/dir/y.txt", "/tWin.txt", "/twin.txt"});
+    const engine::PathList files = ListOf({"/Dir/x.txt", "/Twin.txt", "/dir/X.TXT", "/dir/y.txt", "/tWin.txt", "/twin.txt"});
     const std::vector<std::string> expected = {"", "", "/Dir/x.txt", "", "/Twin.txt", "/Twin.txt"};
-    EXPECT_EQ(expected, SameNameTwins(files));
+    EXPECT_EQ(expected, engine::SameNameTwins(files));
 }
 
 engine::TargetTraits FoldingDrive(const std::string&)
@@ -80,8 +80,8 @@ TEST_F(FoldingTarget, SecondTwinIsAnErrorNamingBothAndNeverOverwritesTheFirst)
     ASSERT_EQ(1u, observer.errors.size());
     const engine::EngineError& error = observer.errors.front();
     EXPECT_EQ(engine::ErrorKind::SameNameOnDrive, error.kind);
-    EXPECT_EQ(PathToBytes(Src("twin.txt")), error.path);
-    EXPECT_EQ(PathToBytes(Src("Twin.txt")), error.other);
+    EXPECT_EQ(engine::PathToBytes(Src("twin.txt")), error.path);
+    EXPECT_EQ(engine::PathToBytes(Src("Twin.txt")), error.other);
     EXPECT_EQ((std::vector<std::string>{"Twin.txt"}), TreeOf(Dest()));
     EXPECT_EQ("upper", ReadFile(Dest("Twin.txt")));
     EXPECT_NE(wxNOT_FOUND, EngineErrorText(error).Find("has the same name on this drive as"));

@@ -31,7 +31,7 @@ void MakeFolder(const wxString& path)
 // Writes the orphan record of the backup folder as a run would have left it.
 void WriteRecord(const wxString& backupFolder, const std::map<std::string, std::int64_t>& entries)
 {
-    WriteFile(backupFolder + "/" + OrphanRecord::FileName, OrphanRecord::Encode(entries));
+    WriteFile(backupFolder + "/" + engine::OrphanRecord::FileName, engine::OrphanRecord::Encode(entries));
 }
 
 // The file step against an exact cutoff, so the boundary can be tested to the second: the
@@ -52,15 +52,15 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     WriteFile(Dest("orphan.txt"), "o");
     SetMTime(Dest("orphan.txt"), cutoff - 300 * Day);  // the copy's age plays no part
     WriteRecord(Dest(), {{"/orphan.txt", cutoff + GetParam().offset}, {"/kept.txt", cutoff - Day}});
-    ListSourceFolder(Src(), listing);
-    RunCounters counters;
+    engine::ListSourceFolder(Src(), listing);
+    engine::RunCounters counters;
     engine::TaskScope scope(observer, cancel, 0, 0, false);
-    ClearingClock clock;
+    engine::ClearingClock clock;
     clock.now = Now();
     clock.cutoff = cutoff;
 
-    EXPECT_FALSE(ClearBackupFolder(scope, PathToBytes(Src()), PathToBytes(Dest()), listing,
-                                   ExclusionMasks(defaults::ExcludeText), ExclusionAnswers(), counters, clock));
+    EXPECT_FALSE(engine::ClearBackupFolder(scope, engine::PathToBytes(Src()), engine::PathToBytes(Dest()), listing,
+                                   engine::ExclusionMasks(defaults::ExcludeText), engine::ExclusionAnswers(), counters, clock));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));
@@ -70,7 +70,7 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     std::map<std::string, std::int64_t> expected;
     if (!GetParam().removed)
         expected["/orphan.txt"] = cutoff + GetParam().offset;
-    EXPECT_EQ(expected, OrphanRecord::Decode(ReadFile(Dest(OrphanRecord::FileName))));
+    EXPECT_EQ(expected, engine::OrphanRecord::Decode(ReadFile(Dest(engine::OrphanRecord::FileName))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClearCutoff,
@@ -109,7 +109,7 @@ TEST_P(ClearAge, RemovesFilesOrphanedForLongEnough)
     RunTask();
 
     EXPECT_EQ(!c.removed, PathExists(Dest("gone.txt")));
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(c.removed ? 1 : 0, counts.deleted);
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(0, counts.errors);
@@ -136,17 +136,17 @@ TEST(ClearingCutoffTest, CalendarDaysBackOrNoneBeyondTheClock)
 {
     const wxDateTime start(14, wxDateTime::Dec, 2026, 10, 30, 0);
     const std::int64_t startSeconds = std::int64_t(start.GetTicks());
-    EXPECT_EQ(std::optional<std::int64_t>(startSeconds), ClearingCutoff(start, 0));
+    EXPECT_EQ(std::optional<std::int64_t>(startSeconds), engine::ClearingCutoff(start, 0));
     EXPECT_EQ(std::optional<std::int64_t>(std::int64_t(wxDateTime(14, wxDateTime::Nov, 2026, 10, 30, 0).GetTicks())),
-              ClearingCutoff(start, 30));
+              engine::ClearingCutoff(start, 30));
     // 1 January 1970 at 10:30 local time is the furthest the clock reaches back.
     const long toEpochDay = long((start.GetDateOnly() - wxDateTime(1, wxDateTime::Jan, 1970).GetDateOnly()).GetDays());
-    const std::optional<std::int64_t> epochDay = ClearingCutoff(start, toEpochDay);
+    const std::optional<std::int64_t> epochDay = engine::ClearingCutoff(start, toEpochDay);
     ASSERT_TRUE(epochDay.has_value());
     EXPECT_LT(*epochDay, Day);
     for (const long days : {toEpochDay + 1, 2147483647L, 2147483648L, 4294967295L, 4294967296L,
                             9223372036854775807L, -1L, -9223372036854775807L - 1})
-        EXPECT_EQ(std::nullopt, ClearingCutoff(start, days)) << days;
+        EXPECT_EQ(std::nullopt, engine::ClearingCutoff(start, days)) << days;
 }
 
 class Clearing : public EngineTest {
@@ -180,7 +180,7 @@ TEST_F(Clearing, ExcludedCopiesGoOnlyWithExclusionOn)
         options.exclude = exclude;
         SetTask(options);
         RunTask();
-        const RunCounters counts = StoredCounts();
+        const engine::RunCounters counts = StoredCounts();
         // Off: copied and kept. On (after that): not copied, the old copy cleared.
         EXPECT_EQ(exclude ? 0 : 1, counts.copied) << exclude;
         EXPECT_EQ(exclude ? 1 : 0, counts.deleted) << exclude;
@@ -236,7 +236,7 @@ TEST_F(Clearing, EmptySubfoldersGoneFromTheSourceGoDeepestFirst)
     RunTask();
 
     EXPECT_EQ(std::vector<std::string>({"a.txt", "keep/"}), TreeOf(Dest()));
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(5, counts.deleted);
     EXPECT_EQ(0, counts.errors);
     EXPECT_NE(view.shown.end(),
@@ -257,7 +257,7 @@ TEST_F(Clearing, FoldersWalkedOutOfByteOrderKeepTheirOwnState)
     RunTask();
     EXPECT_EQ(std::vector<std::string>({"s.b/", "s.b/g.txt", "s/", "s/f.txt", "u/", "u/v.w/", "u/v.w/h.txt"}),
               TreeOf(Dest()));
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(8, counts.deleted);
     EXPECT_EQ(0, counts.errors);
 }
@@ -283,12 +283,12 @@ TEST_P(ClearWaitingFolder, StaysWithoutAnError)
     MakeFolder(Dest("gone/empty"));
     for (int run = 0; run < 2; ++run) {
         RunTask();
-        const RunCounters counts = StoredCounts();
+        const engine::RunCounters counts = StoredCounts();
         EXPECT_EQ(run == 0 ? 1 : 0, counts.deleted) << run;  // gone/empty, the first time
         EXPECT_EQ(0, counts.errors) << run;
         EXPECT_TRUE(observer.errors.empty()) << run;
         std::vector<std::string> tree = c.tree;
-        tree.insert(tree.begin(), OrphanRecord::FileName);
+        tree.insert(tree.begin(), engine::OrphanRecord::FileName);
         EXPECT_EQ(tree, TreeOf(Dest())) << run;
     }
 }
@@ -316,13 +316,13 @@ TEST_F(Clearing, BackupFolderGoneBeforeClearingIsSaid)
         return false;
     };
     RunTask();
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(0, counts.deleted);
     EXPECT_EQ(1, counts.errors);
     ASSERT_EQ(1u, observer.errors.size());
     EXPECT_EQ(engine::ErrorKind::BackupGoneNotCleared, observer.errors[0].kind);
-    EXPECT_EQ(PathToBytes(Dest()), observer.errors[0].path);
+    EXPECT_EQ(engine::PathToBytes(Dest()), observer.errors[0].path);
     EXPECT_EQ(std::vector<std::string>({"a.txt", "old.txt"}), TreeOf(away));
 }
 

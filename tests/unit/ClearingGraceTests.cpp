@@ -30,9 +30,9 @@ protected:
         WriteFile(Src("kept.txt"), "k");
     }
 
-    wxString RecordPath() const { return Dest(OrphanRecord::FileName); }
-    Record ReadRecord() const { return OrphanRecord::Decode(ReadFile(RecordPath())); }
-    void WriteRecord(const Record& record) { WriteFile(RecordPath(), OrphanRecord::Encode(record)); }
+    wxString RecordPath() const { return Dest(engine::OrphanRecord::FileName); }
+    Record ReadRecord() const { return engine::OrphanRecord::Decode(ReadFile(RecordPath())); }
+    void WriteRecord(const Record& record) { WriteFile(RecordPath(), engine::OrphanRecord::Encode(record)); }
     void MakeFolder(const wxString& path) { std::filesystem::create_directories(path.utf8_string()); }
 
     // Moves every recorded time `seconds` into the past, as if that much time had passed.
@@ -146,7 +146,7 @@ TEST_P(BrokenRecord, GivesOneErrorNamingItAndClearsNothingEarly)
     EXPECT_EQ(1, StoredCounts().errors);
     ASSERT_EQ(1u, observer.errors.size());
     EXPECT_EQ(c.kind, observer.errors[0].kind);
-    EXPECT_EQ(PathToBytes(RecordPath()), observer.errors[0].path);
+    EXPECT_EQ(engine::PathToBytes(RecordPath()), observer.errors[0].path);
     EXPECT_TRUE(PathExists(Dest("a.txt")));
 
     struct stat after;
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"LargerThanAnyRecord",
                    [](const wxString& p) {
                        WriteFile(p, "brisvane orphans 1\n");
-                       return truncate(p.utf8_str(), off_t(OrphanRecord::MaxBytes) + 1) == 0;
+                       return truncate(p.utf8_str(), off_t(engine::OrphanRecord::MaxBytes) + 1) == 0;
                    },
                    engine::ErrorKind::RecordDamaged, true},
         RecordCase{"Folder", [](const wxString& p) { return mkdir(p.utf8_str(), 0755) == 0; },
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    engine::ErrorKind::RecordNotAFile, false},
         RecordCase{"LinkToARecord",
                    [](const wxString& p) {
-                       WriteFile(p + ".real", OrphanRecord::Encode({}));
+                       WriteFile(p + ".real", engine::OrphanRecord::Encode({}));
                        return symlink((p + ".real").utf8_str(), p.utf8_str()) == 0;
                    },
                    engine::ErrorKind::RecordNotAFile, false}),
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 // left), and names with any byte round-trip.
 TEST_F(ClearingGrace, RecordIsNeverCopiedOverNorCleared)
 {
-    WriteFile(Src(OrphanRecord::FileName), "a user's file of that name");
+    WriteFile(Src(engine::OrphanRecord::FileName), "a user's file of that name");
     const std::string oddName = "line\nbreak\ttab";
     WriteFile(Dest(wxString::FromUTF8(oddName)), "odd");
     WriteFile(Dest("sub/deep.txt"), "d");
@@ -220,7 +220,7 @@ TEST_F(ClearingGrace, RecordIsNeverCopiedOverNorCleared)
     EXPECT_EQ(2u, record.size());
     EXPECT_EQ(1u, record.count("/" + oddName));
     EXPECT_EQ(1u, record.count("/sub/deep.txt"));
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(1, counts.copied);  // kept.txt only
     EXPECT_EQ(0, counts.deleted);
     EXPECT_EQ(0, counts.errors);

@@ -77,15 +77,15 @@ void EngineTest::SetTask(const TaskOptions& options, const wxString& backup, con
 bool EngineTest::RunTask(bool listAgain)
 {
     engine::TaskSpec taskSpec;
-    taskSpec.backupPath = PathToBytes(backupPath);
+    taskSpec.backupPath = engine::PathToBytes(backupPath);
     taskSpec.exclude = task.exclude;
-    taskSpec.masks = PathToBytes(task.excludeText);
+    taskSpec.masks = engine::PathToBytes(task.excludeText);
     taskSpec.clear = task.clear;
     taskSpec.clearDays = task.clearDays;
     taskSpec.ignoreFileTime = task.ignoreFileTime;
     taskSpec.quiet = task.quiet;
     engine::SourceSpec source;
-    source.sourcePath = PathToBytes(sourcePath);
+    source.sourcePath = engine::PathToBytes(sourcePath);
     source.tasks.push_back(taskSpec);
     job.sources = {source};
     observer.progress.clear();
@@ -131,11 +131,11 @@ const engine::TaskResult* EngineTest::LastResult() const
     return observer.results.empty() ? nullptr : &observer.results.back();
 }
 
-RunCounters EngineTest::StoredCounts() const
+engine::RunCounters EngineTest::StoredCounts() const
 {
     const engine::TaskResult* result = LastResult();
     if (!result || result->skipped || result->listedNothing) {
-        RunCounters none;
+        engine::RunCounters none;
         none.copied = none.deleted = none.errors = -1;
         return none;
     }

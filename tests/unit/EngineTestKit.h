@@ -74,14 +74,14 @@ public:  // the cases of table tests set up and look at the fixture from outside
     // `listedCount` (the count its copy phase showed) and `view`.
     bool RunTask(bool listAgain = true);
     // The counts of the last task run; -1 each when it did nothing.
-    RunCounters StoredCounts() const;
+    engine::RunCounters StoredCounts() const;
     const engine::TaskResult* LastResult() const;
 
     ScratchDir scratch;
     TaskOptions task;
     wxString sourcePath;
     wxString backupPath;
-    SourceListing listing;
+    engine::SourceListing listing;
     size_t listedCount = 0;
     engine::RunJob job;
     engine::CancelToken cancel;

@@ -121,7 +121,7 @@ TEST_F(FileOpsTest, FolderEntriesIncludeHiddenOnesButNotDots)
     for (int pass = 0; pass < 2; ++pass) {
         entries.clear();
         ASSERT_TRUE(ReadFolderEntries(dir, entries, error));
-        SortForWalk(entries);
+        engine::SortForWalk(entries);
         ASSERT_EQ(3u, entries.size());
         EXPECT_EQ(".hidden", entries[0].name);
         EXPECT_EQ("plain", entries[1].name);
@@ -134,7 +134,7 @@ TEST_F(FileOpsTest, FolderTreeNeverFollowsLinksBelowItsRoot)
     const wxString outside = scratch / "outside";
     fs::create_directories(outside.utf8_string());
     MakeLink(outside, scratch / "backup/link");
-    FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
+    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), nullptr);
 
     EXPECT_LT(tree.Folder("/link", false), 0);
     EXPECT_LT(tree.Folder("/link/made", true), 0);
@@ -151,7 +151,7 @@ TEST_F(FileOpsTest, FolderTreeNeverEntersTheGuardedFolder)
     FileStatus guarded;
     int error = 0;
     ASSERT_TRUE(ReadStatus((scratch / "backup/source").utf8_str(), guarded, error));
-    FolderTree tree(PathToBytes(scratch / "backup"), &guarded.id);
+    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), &guarded.id);
 
     EXPECT_GE(tree.Folder("", false), 0);
     EXPECT_LT(tree.Folder("/source", false), 0);
@@ -159,7 +159,7 @@ TEST_F(FileOpsTest, FolderTreeNeverEntersTheGuardedFolder)
     EXPECT_LT(tree.Folder("/source/new", true), 0);
     EXPECT_FALSE(PathExists(scratch / "backup/source/new"));
 
-    FolderTree same(PathToBytes(scratch / "backup/source"), &guarded.id);
+    engine::FolderTree same(engine::PathToBytes(scratch / "backup/source"), &guarded.id);
     EXPECT_LT(same.Folder("", false), 0);
 }
 
@@ -170,11 +170,11 @@ TEST(TreeOrderTest, FolderSortsAsItsNameAndASlash)
     const FolderEntry longer{"ab", EntryKind::Regular, true};
     const FolderEntry plain{"a", EntryKind::Regular, true};
     const FolderEntry high{"\xC3\xA9", EntryKind::Regular, true};
-    EXPECT_TRUE(ComesBefore(file, folder));    // "a.b" < "a/"
-    EXPECT_TRUE(ComesBefore(folder, longer));  // "a/" < "ab"
-    EXPECT_TRUE(ComesBefore(plain, file));     // "a" < "a.b"
-    EXPECT_TRUE(ComesBefore(longer, high));    // bytes compare unsigned
-    EXPECT_FALSE(ComesBefore(folder, file));
+    EXPECT_TRUE(engine::ComesBefore(file, folder));    // "a.b" < "a/"
+    EXPECT_TRUE(engine::ComesBefore(folder, longer));  // "a/" < "ab"
+    EXPECT_TRUE(engine::ComesBefore(plain, file));     // "a" < "a.b"
+    EXPECT_TRUE(engine::ComesBefore(longer, high));    // bytes compare unsigned
+    EXPECT_FALSE(engine::ComesBefore(folder, file));
 }
 
 }  // namespace
@@ -187,12 +187,12 @@ TEST_F(FileOpsTest, CollectSubfoldersListsRealFoldersParentsFirst)
     fs::create_directories((scratch / "backup/.h").utf8_string());
     WriteFile(scratch / "backup/a/file", "f");
     MakeLink(scratch.Path(), scratch / "backup/a/link");  // an entry of its own, never entered
-    FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
+    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), nullptr);
     std::vector<std::string> folders;
 
-    EXPECT_EQ(4, CollectSubfolders(tree, std::string(), folders));
+    EXPECT_EQ(4, engine::CollectSubfolders(tree, std::string(), folders));
     EXPECT_EQ(std::vector<std::string>({"/.h", "/a", "/a/b", "/a/b/c"}), folders);
-    EXPECT_EQ(-1, CollectSubfolders(tree, "/missing", folders));
+    EXPECT_EQ(-1, engine::CollectSubfolders(tree, "/missing", folders));
 }
 
 }  // namespace

@@ -345,7 +345,7 @@ TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
 {
     wxConfigBase::Get()->Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
                                "*.TMP;;*\\Cache\\*, ~*|");
-    const ExclusionMasks masks(records.AccessExcludeText(1, 0, false, false, DefaultMasks));
+    const engine::ExclusionMasks masks(records.AccessExcludeText(1, 0, false, false, DefaultMasks));
     ASSERT_EQ(masks.Masks().size(), 3u);
     EXPECT_EQ(masks.Masks()[0], "*.tmp");
     EXPECT_EQ(masks.Masks()[1], "*/cache/*");
@@ -354,10 +354,10 @@ TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
     // a read without a key gives the default; a write leaves the stored text of others alone
     EXPECT_EQ(records.AccessExcludeText(3, 0, true, false, DefaultMasks), DefaultMasks);
     records.AccessExcludeText(1, 1, false, true, "*.iso");
-    EXPECT_EQ(ExclusionMasks(records.AccessExcludeText(1, 0, false, false, DefaultMasks)).Masks(), masks.Masks());
+    EXPECT_EQ(engine::ExclusionMasks(records.AccessExcludeText(1, 0, false, false, DefaultMasks)).Masks(), masks.Masks());
 
     // a task without a text of its own gets the default masks
-    const ExclusionMasks defaults(records.AccessExcludeText(0, 0, false, false, DefaultMasks));
+    const engine::ExclusionMasks defaults(records.AccessExcludeText(0, 0, false, false, DefaultMasks));
     ASSERT_EQ(defaults.Masks().size(), 9u);
     EXPECT_EQ(defaults.Masks()[0], "*/~*");
     EXPECT_EQ(defaults.Masks()[6], "*/folder settings/*");

@@ -88,7 +88,7 @@ TEST_F(LongPaths, FileFiveThousandBytesDeepIsCopied)
     RunTask();
 
     EXPECT_EQ(2u, listedCount);
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(2, counts.copied);
     EXPECT_EQ(0, counts.errors);
     const int copied = OpenDeep(Dest(), false);

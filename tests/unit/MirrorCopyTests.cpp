@@ -70,7 +70,7 @@ TEST_P(CopyDecision, CopiesWhenMissingOrTimesOrSizesDiffer)
 
     EXPECT_FALSE(RunTask());
 
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(c.expectCopied ? 1 : 0, counts.copied);
     EXPECT_EQ(0, counts.errors);
     EXPECT_EQ(c.expectCopied ? "new content" : oldContent, ReadFile(Dest("docs/a.txt")));
@@ -104,7 +104,7 @@ TEST_F(MirrorCopy, SecondRunCopiesNothing)
     RunTask();
     EXPECT_EQ(2, StoredCounts().copied);
     RunTask();
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.copied);
     EXPECT_EQ(0, counts.errors);
 }
@@ -181,7 +181,7 @@ TEST_F(MirrorCopy, BackupFolderThatCannotBeMadeIsReportedWithTheTasksSwitch)
         RunTask();
         ASSERT_FALSE(observer.errors.empty()) << quiet;
         EXPECT_EQ(engine::ErrorKind::FolderNotCreated, observer.errors.front().kind);
-        EXPECT_EQ(PathToBytes(scratch / "file"), observer.errors.front().path);  // a file is in the way
+        EXPECT_EQ(engine::PathToBytes(scratch / "file"), observer.errors.front().path);  // a file is in the way
         EXPECT_EQ(quiet, observer.errors.front().quiet);
         EXPECT_EQ(1, StoredCounts().errors) << quiet;  // the copy of a.txt
     }
@@ -211,7 +211,7 @@ TEST_F(MirrorCopy, CancelStoresPartialSummaryAndSkipsClearing)
 
     EXPECT_TRUE(RunTask());
 
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(2, counts.copied);
     EXPECT_EQ(0, counts.deleted);
     EXPECT_TRUE(PathExists(Dest("orphan.txt")));
@@ -260,7 +260,7 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     ASSERT_STREQ("C", std::setlocale(LC_CTYPE, nullptr));
     const std::vector<std::string> names = {"\xC3\x9C" "ber/\xE6\x96\x87\xE4\xBB\xB6.txt", "caf\xC3\xA9.txt",
                                             "raw\xFF\xFE.bin"};
-    const std::string src = PathToBytes(Src()), dest = PathToBytes(Dest());
+    const std::string src = engine::PathToBytes(Src()), dest = engine::PathToBytes(Dest());
     ASSERT_EQ(0, mkdir((src + "/\xC3\x9C" "ber").c_str(), 0755));
     for (const std::string& name : names)
         WriteBytes(src + "/" + name, name);
@@ -279,7 +279,7 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     ASSERT_EQ(0, rmdir((src + "/\xC3\x9C" "ber").c_str()));
     WriteFile(Src("keep.txt"), "k");
     RunTask();
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(4, counts.deleted);  // three files and the emptied folder
     EXPECT_EQ(0, counts.errors);
     EXPECT_EQ(std::vector<std::string>({"keep.txt"}), TreeOf(Dest()));
@@ -321,15 +321,15 @@ TEST(LoopProgressTest, CancelStopsBeforeTheItem)
 
 TEST(PathMappingTest, RootWorksLikeAnyFolder)
 {
-    EXPECT_EQ("", FolderPrefix("/"));
-    EXPECT_EQ("/data", FolderPrefix("/data/"));
-    EXPECT_EQ("/data", FolderPrefix("/data"));
-    EXPECT_EQ("/mnt/b/a.txt", PathBelow("/mnt/b", "/a.txt"));   // source "/", backup /mnt/b
-    EXPECT_EQ("/x/b.txt", PathBelow("/", "/x/b.txt"));          // source /data, backup "/"
-    EXPECT_EQ("/mnt/b/x/b.txt", PathBelow("/mnt/b/", "/x/b.txt"));
-    EXPECT_EQ("/x", ParentOf("/x/b.txt"));
-    EXPECT_EQ("", ParentOf("/b.txt"));
-    EXPECT_EQ("b.txt", NameOf("/x/b.txt"));
+    EXPECT_EQ("", engine::FolderPrefix("/"));
+    EXPECT_EQ("/data", engine::FolderPrefix("/data/"));
+    EXPECT_EQ("/data", engine::FolderPrefix("/data"));
+    EXPECT_EQ("/mnt/b/a.txt", engine::PathBelow("/mnt/b", "/a.txt"));   // source "/", backup /mnt/b
+    EXPECT_EQ("/x/b.txt", engine::PathBelow("/", "/x/b.txt"));          // source /data, backup "/"
+    EXPECT_EQ("/mnt/b/x/b.txt", engine::PathBelow("/mnt/b/", "/x/b.txt"));
+    EXPECT_EQ("/x", engine::ParentOf("/x/b.txt"));
+    EXPECT_EQ("", engine::ParentOf("/b.txt"));
+    EXPECT_EQ("b.txt", engine::NameOf("/x/b.txt"));
 }
 
 }  // namespace

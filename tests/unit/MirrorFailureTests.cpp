@@ -44,7 +44,7 @@ private:
 // What a task run left behind, as the table compares it, and the rest of what it did, which
 // must not depend on the number of workers.
 struct Outcome {
-    RunCounters counts;
+    engine::RunCounters counts;
     size_t listed = 0;
     std::vector<std::string> unlisted;
     std::vector<engine::ErrorKind> errors;
@@ -53,7 +53,7 @@ struct Outcome {
 };
 
 // copied, deleted, errors
-std::vector<int> Counts(const RunCounters& c)
+std::vector<int> Counts(const engine::RunCounters& c)
 {
     return {c.copied, c.deleted, c.errors};
 }
@@ -147,7 +147,7 @@ struct FaultCase {
     // Builds the fixture; an empty text when it can be built here, else why not.
     std::function<std::string(EngineTest&)> prepare;
     enum class Run { Normal, AsNobody, SourceGoneAfterListing } run;
-    RunCounters counts;
+    engine::RunCounters counts;
     size_t listed;
     std::vector<std::string> tree;  // of the backup folder (the case's own folder when it sets one)
     std::vector<std::string> unlisted;
@@ -431,7 +431,7 @@ public:
             RunTask();
             break;
         case FaultCase::Run::SourceGoneAfterListing:
-            ListSourceFolder(sourcePath, listing);
+            engine::ListSourceFolder(sourcePath, listing);
             fs::rename(Src().utf8_string(), (scratch / "away").utf8_string());
             fs::create_directories(Src().utf8_string());
             RunTask(false);

@@ -18,19 +18,19 @@ std::vector<std::string> Sorted(std::vector<std::string> paths)
 }
 
 // Adds `paths` (sorted) and checks every entry reads back and is found.
-void Fill(PathList& list, const std::vector<std::string>& paths)
+void Fill(engine::PathList& list, const std::vector<std::string>& paths)
 {
     for (const std::string& p : paths)
         ASSERT_TRUE(list.Add(p)) << p;
 }
 
-void ExpectHolds(const PathList& list, const std::vector<std::string>& paths)
+void ExpectHolds(const engine::PathList& list, const std::vector<std::string>& paths)
 {
     ASSERT_EQ(paths.size(), list.Size());
     std::string buffer;
     for (size_t i = 0; i < paths.size(); ++i) {
         ASSERT_EQ(paths[i], list.PathAt(i, buffer)) << i;
-        const PathList::Entry e = list.At(i);
+        const engine::PathList::Entry e = list.At(i);
         ASSERT_EQ(paths[i], std::string(e.folder) + "/" + std::string(e.name)) << i;
         ASSERT_TRUE(list.Contains(paths[i])) << paths[i];
     }
@@ -44,7 +44,7 @@ std::vector<std::string> NeighboursOf(const std::string& path)
             path.substr(0, path.rfind('/')), path.substr(0, path.rfind('/') + 1)};
 }
 
-void ExpectAbsentNeighbours(const PathList& list, const std::vector<std::string>& paths)
+void ExpectAbsentNeighbours(const engine::PathList& list, const std::vector<std::string>& paths)
 {
     for (const std::string& p : paths) {
         for (const std::string& near : NeighboursOf(p)) {
@@ -72,7 +72,7 @@ TEST(PathListTest, ReadsBackAndFindsExactly)
         SCOPED_TRACE(c.what);
         const std::vector<std::string> paths = Sorted(c.paths);
         ASSERT_EQ(paths, c.paths) << "the case must be in byte order";
-        PathList list;
+        engine::PathList list;
         Fill(list, paths);
         ExpectHolds(list, paths);
         ExpectAbsentNeighbours(list, paths);
@@ -83,11 +83,11 @@ TEST(PathListTest, ReadsBackAndFindsExactly)
 
 TEST(PathListTest, RefusesWhatCannotBeAnEntry)
 {
-    PathList list;
+    engine::PathList list;
     EXPECT_FALSE(list.Add("no-slash"));
     EXPECT_FALSE(list.Add("/folder/"));  // no name
     EXPECT_FALSE(list.Add("/a", "b/c"));
-    const std::string chunk(TextChunks::ChunkSize, 'n');
+    const std::string chunk(engine::TextChunks::ChunkSize, 'n');
     EXPECT_FALSE(list.Add("/" + chunk));             // a name longer than a chunk
     EXPECT_FALSE(list.Add("/" + chunk + "/f"));      // so is the folder
     EXPECT_TRUE(list.Add("/" + chunk.substr(1)));    // with its end mark, exactly a chunk
@@ -121,7 +121,7 @@ std::vector<std::string> ManyPaths()
 TEST(PathListTest, HoldsMoreThanOneChunk)
 {
     const std::vector<std::string> paths = ManyPaths();
-    PathList list;
+    engine::PathList list;
     Fill(list, paths);
     ExpectHolds(list, paths);
     std::vector<std::string> some;
@@ -148,7 +148,7 @@ TEST(PathListTest, RetainKeepsTheRestInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PathList list;
+        engine::PathList list;
         Fill(list, paths);
         std::vector<bool> keep(paths.size());
         std::vector<std::string> kept, dropped;
@@ -190,7 +190,7 @@ std::vector<std::string> AskedAbout(const std::vector<std::string>& paths)
 
 // Asks `seeker` about `asked` in the given order and compares each answer, and the position
 // of each path found, with the sorted `paths`.
-void ExpectSeekerAnswers(PathList::Seeker& seeker, const std::vector<std::string>& paths,
+void ExpectSeekerAnswers(engine::PathList::Seeker& seeker, const std::vector<std::string>& paths,
                          const std::vector<std::string>& asked)
 {
     for (const std::string& a : asked) {
@@ -223,7 +223,7 @@ TEST(PathListTest, SeekerAnswersAsTheListDoesInAnyOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> paths = Sorted(c.paths);
-        PathList list;
+        engine::PathList list;
         Fill(list, paths);
         std::vector<std::string> asked = AskedAbout(paths);
         if (asked.size() > 5000) {
@@ -234,13 +234,13 @@ TEST(PathListTest, SeekerAnswersAsTheListDoesInAnyOrder)
             }
             asked.swap(some);
         }
-        PathList::Seeker forward(list);
+        engine::PathList::Seeker forward(list);
         ExpectSeekerAnswers(forward, paths, asked);
         std::reverse(asked.begin(), asked.end());
-        PathList::Seeker backward(list);
+        engine::PathList::Seeker backward(list);
         ExpectSeekerAnswers(backward, paths, asked);
         // A walk that skips ahead, then comes back to the start.
-        PathList::Seeker jumping(list);
+        engine::PathList::Seeker jumping(list);
         std::vector<std::string> jumps = {asked.front(), asked.back(), asked[asked.size() / 2]};
         ExpectSeekerAnswers(jumping, paths, jumps);
         for (const std::string& a : asked) {
@@ -252,7 +252,7 @@ TEST(PathListTest, SeekerAnswersAsTheListDoesInAnyOrder)
 
 TEST(PathListTest, ClearStartsAfresh)
 {
-    PathList list;
+    engine::PathList list;
     Fill(list, {"/a/b", "/c"});
     list.Clear();
     EXPECT_TRUE(list.Empty());

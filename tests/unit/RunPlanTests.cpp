@@ -68,7 +68,7 @@ protected:
             {
                 for (const engine::SourceSpec& s : job->sources)
                     if (s.source == r.source)
-                        StoreTaskResult(*records, r, PathFromBytes(s.sourcePath));
+                        StoreTaskResult(*records, r, engine::PathFromBytes(s.sourcePath));
             }
         } observer;
         observer.records = &records;
@@ -112,10 +112,10 @@ TEST_F(RunPlanTest, TheJobCarriesEachTasksPathsAndOptions)
     const PlannedRun plan = PlanRun(records, 2, request);
     ASSERT_EQ(plan.job.sources.size(), 2u);
     const engine::SourceSpec& s0 = plan.job.sources[0];
-    EXPECT_EQ(s0.sourcePath, PathToBytes(scratch / "src0"));
+    EXPECT_EQ(s0.sourcePath, engine::PathToBytes(scratch / "src0"));
     ASSERT_EQ(s0.tasks.size(), 2u);
     const engine::TaskSpec& plain = s0.tasks[0];
-    EXPECT_EQ(plain.backupPath, PathToBytes(scratch / "out0"));
+    EXPECT_EQ(plain.backupPath, engine::PathToBytes(scratch / "out0"));
     EXPECT_EQ(plain.masks, defaults::ExcludeText);
     EXPECT_TRUE(plain.exclude);
     EXPECT_FALSE(plain.clear);

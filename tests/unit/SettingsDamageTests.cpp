@@ -31,7 +31,7 @@ bool IsValidUtf8(const std::string& bytes)
 
 std::string PathBytes(const wxString& key)
 {
-    return PathToBytes(ReadText(key, "<missing>"));
+    return engine::PathToBytes(ReadText(key, "<missing>"));
 }
 
 struct DamageCase {
@@ -237,7 +237,7 @@ TEST(WrittenValues, ReadBackExactly)
     WriteText("/workingfolders/other/path", "/other");
     std::vector<wxString> sourceKeys;
     for (const std::string& name : names) {
-        const wxString path = PathFromBytes(name);
+        const wxString path = engine::PathFromBytes(name);
         const wxString group = "/workingfolders/" + UniqueGroupName("/workingfolders", GroupNameFromPath(path));
         WriteText(group + "/path", path);
         WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/path", path);
@@ -256,9 +256,9 @@ TEST(WrittenValues, ReadBackExactly)
         const wxString group = sourceKeys[i];
         const std::string name = names[i];
         // A path that does not begin with "/" is relative: it means a folder beside the file.
-        const std::string path = name[0] == '/' ? name : PathToBytes(scratch.Path()) + "/" + name;
+        const std::string path = name[0] == '/' ? name : engine::PathToBytes(scratch.Path()) + "/" + name;
         EXPECT_EQ(PathBytes(group + "/path"), path) << i;
-        const wxString task = group + "/backupfolders/" + GroupNameFromPath(PathFromBytes(name));
+        const wxString task = group + "/backupfolders/" + GroupNameFromPath(engine::PathFromBytes(name));
         EXPECT_EQ(PathBytes(task + "/path"), path) << i;
         EXPECT_EQ(PathBytes(task + "/textctrlexclude"), name) << i;
     }

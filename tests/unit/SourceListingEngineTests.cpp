@@ -16,12 +16,12 @@ using SourceListingTest = EngineTest;
 TEST_F(SourceListingTest, FullPathsInByteOrder)
 {
     for (const char* name : {"a.b", "a/x", "a/y/z", "ab", "B", "\xC3\xA9", ".hidden", "a-b/c", "a/.h"})
-        WriteFile(Src(PathFromBytes(name)), "x");
+        WriteFile(Src(engine::PathFromBytes(name)), "x");
     fs::create_directories((Src("emptydir")).utf8_string());
 
-    EXPECT_EQ(9u, ListSourceFolder(Src() + "/", listing));
+    EXPECT_EQ(9u, engine::ListSourceFolder(Src() + "/", listing));
 
-    EXPECT_EQ(PathToBytes(Src()), listing.Root());
+    EXPECT_EQ(engine::PathToBytes(Src()), listing.Root());
     std::vector<std::string> paths;
     for (size_t i = 0; i < listing.Size(); ++i)
         paths.push_back(listing.FullPath(i));
@@ -29,7 +29,7 @@ TEST_F(SourceListingTest, FullPathsInByteOrder)
     std::sort(sorted.begin(), sorted.end(),
               [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
     EXPECT_EQ(sorted, paths);
-    EXPECT_EQ(PathToBytes(Src()) + "/.hidden", paths.front());
+    EXPECT_EQ(engine::PathToBytes(Src()) + "/.hidden", paths.front());
     EXPECT_TRUE(listing.Contains("/a/y/z"));
     EXPECT_FALSE(listing.Contains("/a/y"));
     EXPECT_FALSE(listing.Contains("/A.b"));
@@ -38,19 +38,19 @@ TEST_F(SourceListingTest, FullPathsInByteOrder)
 
 TEST_F(SourceListingTest, MissingOrEmptyFolderListsNothing)
 {
-    EXPECT_EQ(0u, ListSourceFolder(scratch / "missing", listing));
-    EXPECT_EQ(0u, ListSourceFolder(wxString(), listing));
+    EXPECT_EQ(0u, engine::ListSourceFolder(scratch / "missing", listing));
+    EXPECT_EQ(0u, engine::ListSourceFolder(wxString(), listing));
     fs::create_directories((Src("only/folders")).utf8_string());
-    EXPECT_EQ(0u, ListSourceFolder(Src(), listing));
+    EXPECT_EQ(0u, engine::ListSourceFolder(Src(), listing));
 }
 
 TEST_F(SourceListingTest, ListingStartsAfresh)
 {
     WriteFile(Src("a"), "a");
-    ListSourceFolder(Src(), listing);
+    engine::ListSourceFolder(Src(), listing);
     fs::remove(Src("a").utf8_string());
     WriteFile(Src("b"), "b");
-    EXPECT_EQ(1u, ListSourceFolder(Src(), listing));
+    EXPECT_EQ(1u, engine::ListSourceFolder(Src(), listing));
     std::string relative;
     EXPECT_EQ("/b", listing.Relative(0, relative));
 }
@@ -59,7 +59,7 @@ TEST_F(SourceListingTest, UnlistedPathsCoverEverythingBelowThem)
 {
     WriteFile(Src("a/f.txt"), "f");
     MakeLink(".", Src("a/loop"));
-    ListSourceFolder(Src(), listing);
+    engine::ListSourceFolder(Src(), listing);
     ASSERT_EQ(std::vector<std::string>({"/a/loop"}), listing.Unlisted());
     EXPECT_TRUE(listing.IsBelowUnlisted("/a/loop"));
     EXPECT_TRUE(listing.IsBelowUnlisted("/a/loop/f.txt"));

@@ -129,7 +129,7 @@ TEST_P(PermissionRefusal, LeavesTheCopyAndSaysSoOnceInTheSummary)
     SetMTime(Src("a.txt"), 1'600'000'000);
     SetTask(TaskOptions());
     RunRefused(*this, &RefusingDrive::chmodError, GetParam());
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(2, counts.copied);
     EXPECT_EQ(0, counts.errors);
     EXPECT_TRUE(observer.errors.empty());
@@ -179,7 +179,7 @@ TEST_P(NameRefusal, OneErrorPerFileInPlainWordsAndTheOthersGoOn)
     Prepare(*this, {"a:b.txt", "notes.", "ok.txt"});
     SetTask(TaskOptions());
     RunRefused(*this, &RefusingDrive::renameError, GetParam());
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(1, counts.copied);
     EXPECT_EQ(2, counts.errors);
     EXPECT_EQ(std::vector<std::string>({"ok.txt"}), TreeOf(Dest()));  // no temporary file left
@@ -216,11 +216,11 @@ TEST(TargetRefusal, FileTooLargeForTheDriveIsOneErrorAndTheOthersGoOn)
         [&t] {
             t.RunTask();
             int found = Fine;
-            const RunCounters counts = t.StoredCounts();
+            const engine::RunCounters counts = t.StoredCounts();
             if (counts.copied != 1 || counts.errors != 1)
                 found |= Counts;
             if (t.observer.errors.size() != 1 || t.observer.errors[0].refusal != TargetRefusal::TooLarge ||
-                t.observer.errors[0].path != PathToBytes(t.Src("big.bin")))
+                t.observer.errors[0].path != engine::PathToBytes(t.Src("big.bin")))
                 found |= Kind;
             if (TreeOf(t.Dest()) != std::vector<std::string>({"small.txt"}))
                 found |= Tree;

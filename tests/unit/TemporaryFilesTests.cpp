@@ -71,7 +71,7 @@ TEST_F(Leftovers, NextRunRemovesThemAndFinishesTheJob)
     SetTask(clearing);
     RunTask();
     EXPECT_FALSE(PathExists(Dest("other/" + inOther)));
-    const RunCounters counts = StoredCounts();
+    const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(0, counts.deleted);
     EXPECT_EQ(0, counts.errors);
     EXPECT_EQ(std::vector<std::string>({"docs/", "docs/a.txt", "other/", "other/b.txt"}), TreeOf(Dest()));
