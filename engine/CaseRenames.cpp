@@ -4,6 +4,9 @@
 #include "engine/NameFolding.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
+#include "engine/SourceListing.h"
+#include "engine/TaskRun.h"
+#include "engine/TaskScope.h"
 #include "platform/FileOps.h"
 #include "platform/TemporaryFiles.h"
 
@@ -90,13 +93,14 @@ void Walk(CaseWalk& walk, int fd, const std::string& relative)
 
 }  // namespace
 
-int RenameToSourceCase(const std::string& backupPath, const FoldedSource& source, const FileId* guard,
-                       bool restoreTimes, bool renameFolders, const CancelToken& cancel)
+int RenameToSourceCase(const TaskRun& run)
 {
+    const std::string& backupPath = run.task.backupPath;
     const int root = OpenFolderAt(AT_FDCWD, backupPath.c_str(), true);
     if (root < 0)
         return 0;
-    CaseWalk walk{source, guard, restoreTimes, renameFolders, cancel};
+    CaseWalk walk{*run.folded, run.listing.RootId(), run.target.renameSetsTime, run.target.folderRenameKeepsContents,
+                  run.scope.Token()};
     Walk(walk, root, std::string());
     CloseFd(root);
     return walk.renamed;

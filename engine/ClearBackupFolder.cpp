@@ -1,7 +1,7 @@
 #include "engine/ClearBackupFolder.h"
 
-#include "engine/FolderTree.h"
 #include "engine/BackupWalk.h"
+#include "engine/FolderTree.h"
 #include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
 #include "engine/NameFolding.h"
@@ -10,6 +10,7 @@
 #include "engine/PathText.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
+#include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 
 #include <algorithm>
@@ -28,16 +29,6 @@ bool RemoveMadeWritable(FolderTree& backup, const std::string& relative, bool (*
     const std::string name(NameOf(relative));
     AddOwnerWriteAt(dirFd, name.c_str(), nullptr);
     return remove(dirFd, name.c_str());
-}
-
-// Counts a removal; one that failed is named with its reason.
-void Count(bool removed, int error, ErrorKind kind, const FolderTree& backup, const std::string& relative,
-           TaskScope& scope, RunCounters& counters)
-{
-    if (removed)
-        ++counters.deleted;
-    else
-        scope.CountedError(counters, kind, PathBelow(backup.RootPath(), relative), error);
 }
 
 // What a backup entry is judged against: the source's listing and, on a drive that does not
@@ -176,11 +167,51 @@ private:
     std::string m_full;
 };
 
+// The two steps of clearing one backup folder: the files, then the subfolders the file step
+// left empty.
+class Clearing {
+public:
+    Clearing(TaskRun& run, const ExclusionMasks& masks)
+        : m_scope(run.scope), m_counters(run.result.counters), m_masks(masks), m_answers(run.answers),
+          m_clock(run.clock), m_backup(run.task.backupPath, run.listing.RootId()),
+          m_sourcePrefix(FolderPrefix(run.sourcePath)),
+          m_source{run.listing, m_sourcePrefix, run.folded ? &*run.folded : nullptr}
+    {
+    }
+
+    // The file step: every backup file counts in its progress, the candidates are judged.
+    bool ClearFiles();
+    bool ClearSubfolders();
+
+private:
+    void FindCandidates(CandidateTest& test, FileCandidates& found);
+    // Counts a removal; one that failed is named with its reason.
+    void Count(bool removed, int error, ErrorKind kind, const std::string& relative);
+
+    TaskScope& m_scope;
+    RunCounters& m_counters;
+    const ExclusionMasks& m_masks;
+    const ExclusionAnswers& m_answers;
+    const ClearingClock& m_clock;
+    FolderTree m_backup;
+    const std::string m_sourcePrefix;
+    const SourceView m_source;
+    FolderState m_state;
+};
+
+void Clearing::Count(bool removed, int error, ErrorKind kind, const std::string& relative)
+{
+    if (removed)
+        ++m_counters.deleted;
+    else
+        m_scope.CountedError(m_counters, kind, PathBelow(m_backup.RootPath(), relative), error);
+}
+
 // Walks the backup folder once, keeping the candidates and marking the folders that hold a
 // file which is not one.
-void FindCandidates(TaskScope& scope, FolderTree& backup, CandidateTest& test, FolderState& state,
-                    FileCandidates& found)
+void Clearing::FindCandidates(CandidateTest& test, FileCandidates& found)
 {
+    FolderState& state = m_state;
     const BackupFileVisitor visit = [&](std::string_view folder, long folderIndex, std::string_view name) {
         if (test.IsCandidate(folder, name)) {
             found.files.Add(folder, name);
@@ -192,34 +223,30 @@ void FindCandidates(TaskScope& scope, FolderTree& backup, CandidateTest& test, F
         }
         ++found.count;
     };
-    WalkBackupFiles(backup, visit, &state.folders, &scope.Token());
+    WalkBackupFiles(m_backup, visit, &state.folders, &m_scope.Token());
     state.holdsKeptFile.resize(state.folders.size(), 0);
 }
 
-// The file step: every backup file counts in its progress, the candidates are judged.
-bool ClearFiles(TaskScope& scope, FolderTree& backup, const SourceView& source, const ExclusionMasks& masks,
-                const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock, FolderState& state)
+bool Clearing::ClearFiles()
 {
-    const SourceListing& listing = source.listing;
-    const std::string& sourcePrefix = source.sourcePrefix;
-    ExclusionTest exclusion(masks);
+    ExclusionTest exclusion(m_masks);
     FileCandidates candidates;
-    CandidateTest test(listing, sourcePrefix, masks, answers, exclusion);
-    FindCandidates(scope, backup, test, state, candidates);
-    if (scope.Cancelled())
+    CandidateTest test(m_source.listing, m_sourcePrefix, m_masks, m_answers, exclusion);
+    FindCandidates(test, candidates);
+    if (m_scope.Cancelled())
         return true;  // the walk may have stopped early: nothing is judged on half a listing
-    state.SortFolders();
+    m_state.SortFolders();
     OrphanRecord record;
-    const int rootFd = backup.Folder(std::string_view(), false);
+    const int rootFd = m_backup.Folder(std::string_view(), false);
     if (rootFd < 0) {
-        scope.CountedError(counters, ErrorKind::BackupGoneNotCleared, backup.RootPath(), errno);
+        m_scope.CountedError(m_counters, ErrorKind::BackupGoneNotCleared, m_backup.RootPath(), errno);
         return false;
     }
-    const std::string recordPath = PathBelow(backup.RootPath(), std::string("/") + OrphanRecord::FileName);
+    const std::string recordPath = PathBelow(m_backup.RootPath(), std::string("/") + OrphanRecord::FileName);
     if (const auto problem = record.Load(rootFd))
-        scope.CountedError(counters, problem->kind, recordPath, problem->error);
+        m_scope.CountedError(m_counters, problem->kind, recordPath, problem->error);
     const size_t count = candidates.count;
-    LoopProgress progress(scope, Phase::ClearingFiles, count);
+    LoopProgress progress(m_scope, Phase::ClearingFiles, count);
     bool cancelled = false;
     std::string relative;
     size_t next = 0;  // the next candidate
@@ -232,30 +259,29 @@ bool ClearFiles(TaskScope& scope, FolderTree& backup, const SourceView& source, 
             continue;
         candidates.files.PathAt(next++, relative);
         bool removed = false;
-        if (OrphanDue(source, relative, exclusion, record, clock)) {
-            removed = RemoveBackupFile(backup, relative);
-            Count(removed, errno, ErrorKind::FileNotDeleted, backup, relative, scope, counters);
+        if (OrphanDue(m_source, relative, exclusion, record, m_clock)) {
+            removed = RemoveBackupFile(m_backup, relative);
+            Count(removed, errno, ErrorKind::FileNotDeleted, relative);
             if (removed)
                 record.Forget(relative);
         }
         if (!removed)
-            state.MarkParentOf(relative);
+            m_state.MarkParentOf(relative);
     }
     if (count > 0)
         progress.End();
-    const int saveFd = backup.Folder(std::string_view(), false);
+    const int saveFd = m_backup.Folder(std::string_view(), false);
     int error = errno;
     if (saveFd < 0 || !record.Save(saveFd, !cancelled, error))
-        scope.CountedError(counters, ErrorKind::RecordNotWritten, recordPath, error);
+        m_scope.CountedError(m_counters, ErrorKind::RecordNotWritten, recordPath, error);
     return cancelled;
 }
 
-bool ClearSubfolders(TaskScope& scope, FolderTree& backup, const SourceView& source, RunCounters& counters,
-                     FolderState& state)
+bool Clearing::ClearSubfolders()
 {
-    const SourceListing& listing = source.listing;
-    const size_t count = state.folders.size();
-    LoopProgress progress(scope, Phase::ClearingFolders, count);
+    const SourceListing& listing = m_source.listing;
+    const size_t count = m_state.folders.size();
+    LoopProgress progress(m_scope, Phase::ClearingFolders, count);
     bool cancelled = false;
     // Descending byte order puts every folder after the folders inside it.
     for (size_t i = 0; i < count; ++i) {
@@ -264,17 +290,18 @@ bool ClearSubfolders(TaskScope& scope, FolderTree& backup, const SourceView& sou
             break;
         }
         const size_t index = count - 1 - i;
-        const std::string& folder = state.folders[index];
+        const std::string& folder = m_state.folders[index];
         // A folder that stays keeps its parent: the parent comes later in this order.
-        if (state.holdsKeptFile[index] || listing.IsBelowUnlisted(folder) ||
-            (source.folded && source.folded->Contains(folder)) || SourceFolderRemains(source.sourcePrefix + folder)) {
-            state.MarkParentOf(folder);
+        if (m_state.holdsKeptFile[index] || listing.IsBelowUnlisted(folder) ||
+            (m_source.folded && m_source.folded->Contains(folder)) ||
+            SourceFolderRemains(m_sourcePrefix + folder)) {
+            m_state.MarkParentOf(folder);
             continue;
         }
-        const bool removed = RemoveBackupSubfolder(backup, folder);
-        Count(removed, errno, ErrorKind::FolderNotDeleted, backup, folder, scope, counters);
+        const bool removed = RemoveBackupSubfolder(m_backup, folder);
+        Count(removed, errno, ErrorKind::FolderNotDeleted, folder);
         if (!removed)
-            state.MarkParentOf(folder);
+            m_state.MarkParentOf(folder);
     }
     progress.End();
     return cancelled;
@@ -292,21 +319,17 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
     return RemoveMadeWritable(backup, relative, RemoveFolderAt);
 }
 
-bool ClearBackupFolder(TaskScope& scope, const std::string& sourcePath, const std::string& backupPath,
-                       const SourceListing& listing, const ExclusionMasks& masks,
-                       const ExclusionAnswers& answers, RunCounters& counters, const ClearingClock& clock,
-                       const FoldedSource* folded)
+bool ClearBackupFolder(TaskRun& run)
 {
     Progress preparing;
     preparing.phase = Phase::PreparingClear;
-    scope.Report(preparing);
-    FolderTree backup(backupPath, listing.RootId());
-    const std::string sourcePrefix = FolderPrefix(sourcePath);
-    FolderState state;
-    const SourceView source{listing, sourcePrefix, folded};
-    if (ClearFiles(scope, backup, source, masks, answers, counters, clock, state))
+    run.scope.Report(preparing);
+    // With exclusion off, nothing counts as excluded: what was copied stays.
+    const ExclusionMasks none;
+    Clearing clearing(run, run.task.exclude ? run.masks : none);
+    if (clearing.ClearFiles())
         return true;
-    return ClearSubfolders(scope, backup, source, counters, state);
+    return clearing.ClearSubfolders();
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/CopyPhase.h"
 
 #include "engine/CopyWorker.h"
-#include "engine/ExclusionAnswers.h"
 #include "engine/NameFolding.h"
 #include "engine/OrderedWork.h"
 #include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
+#include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 
 #include <algorithm>
@@ -19,17 +19,29 @@ namespace {
 // How far the workers may run ahead of the listing order: results waiting to be taken.
 constexpr size_t ResultWindow = 1024;
 
+CopyOptions OptionsOf(const TaskRun& run)
+{
+    CopyOptions options;
+    options.exclude = run.task.exclude;
+    options.ignoreFileTime = run.task.ignoreFileTime;
+    options.workers = run.fileWorkers;
+    options.target = run.target;
+    return options;
+}
+
 }  // namespace
 
-bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& backupPath,
-                  size_t listedCount, const CopyOptions& options, const ExclusionMasks& masks, RunCounters& counters,
-                  ExclusionAnswers& answers, bool& permissionsNotKept)
+bool RunCopyPhase(TaskRun& run)
 {
+    TaskScope& scope = run.scope;
+    SourceListing& listing = run.listing;
+    RunCounters& counters = run.result.counters;
+    const CopyOptions options = OptionsOf(run);
     // Where the drive does not tell upper from lower case, of the files whose names differ only
     // in case the first is copied and the others are errors.
     const std::vector<std::string> twins = options.target.foldsCase ? SameNameTwins(listing.Files())
                                                                     : std::vector<std::string>();
-    CopyTask task{scope, listing.Root(), backupPath, listing.RootId(), options, masks, twins, {}};
+    CopyTask task{scope, listing.Root(), run.task.backupPath, listing.RootId(), options, run.masks, twins, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;
     std::vector<std::unique_ptr<CopyWorker>> workers;
     for (unsigned w = 0; w < workerCount; ++w)
@@ -38,7 +50,7 @@ bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& b
     PathList& files = listing.Files();
     const size_t total = files.Size();
     std::vector<FileResult> results(std::min(total, ResultWindow));
-    LoopProgress progress(scope, Phase::Copying, listedCount);
+    LoopProgress progress(scope, Phase::Copying, run.listedCount);
     // Entries at or after the one being taken are only read while the workers run.
     OrderedWork work(total, workerCount, results.size(),
                      [&](unsigned worker, size_t item) { workers[worker]->Process(item, files.At(item), results[item % results.size()]); });
@@ -67,7 +79,7 @@ bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& b
         case FileFate::Unreadable: ++counters.errors; break;
         case FileFate::Copied:
             ++counters.copied;
-            permissionsNotKept = permissionsNotKept || result.permissionsRefused;
+            run.result.permissionsNotKept = run.result.permissionsNotKept || result.permissionsRefused;
             break;
         case FileFate::Failed: ++counters.errors; break;
         case FileFate::NotReached:
@@ -81,7 +93,7 @@ bool RunCopyPhase(TaskScope& scope, SourceListing& listing, const std::string& b
         case FileFate::Left: break;
         }
         ++kept;
-        answers.Add(result.exclusion);
+        run.answers.Add(result.exclusion);
         for (const EngineError& error : result.errors)
             scope.Forward(error);
     }

@@ -5,12 +5,10 @@
 #include "engine/CaseRenames.h"
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
-#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionMasks.h"
-#include "engine/NameFolding.h"
 #include "engine/PathText.h"
-#include "engine/RunCounters.h"
 #include "engine/SourceListing.h"
+#include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 
 #include <algorithm>
@@ -55,56 +53,44 @@ std::optional<std::int64_t> ClearingCutoff(const wxDateTime& start, long days)
     return seconds;
 }
 
-void MirrorTask(TaskScope& scope, const TaskSpec& task, const std::string& sourcePath,
-                SourceListing& listing, size_t listedCount, const MachineFacts& machine,
-                unsigned fileWorkers, TaskResult& result)
+void MirrorTask(TaskRun& run, const MachineFacts& machine)
 {
+    const TaskSpec& task = run.task;
+    const std::string& sourcePath = run.sourcePath;
     const std::string& backupPath = task.backupPath;
+    TaskResult& result = run.result;
     if (backupPath.empty() || PathFromBytes(backupPath).CmpNoCase(PathFromBytes(sourcePath)) == 0 ||
-        IsSameFolder(backupPath, listing)) {
+        IsSameFolder(backupPath, run.listing)) {
         result.skipped = true;
         return;
     }
     // Judged before anything is made: a backup folder that already holds more than the backup.
     const bool holdsMore = HoldsMoreThanBackup(backupPath, sourcePath, machine.homeFolder);
-    MakeFolderPath(backupPath, scope);
+    MakeFolderPath(backupPath, run.scope);
 
     // The clock is read when the task starts.
     const wxDateTime start = wxDateTime::Now();
-    ClearingClock clock;
-    clock.now = std::int64_t(start.GetValue().GetValue() / 1000);
-    clock.cutoff = ClearingCutoff(start, task.clearDays);
-    const ExclusionMasks masks(PathFromBytes(task.masks));
-    CopyOptions options;
-    options.exclude = task.exclude;
-    options.ignoreFileTime = task.ignoreFileTime;
-    options.workers = fileWorkers;
-    options.target = machine.probeTarget(backupPath);
+    run.clock.now = std::int64_t(start.GetValue().GetValue() / 1000);
+    run.clock.cutoff = ClearingCutoff(start, task.clearDays);
+    run.masks = ExclusionMasks(PathFromBytes(task.masks));
+    run.target = machine.probeTarget(backupPath);
     // Where the drive does not tell upper from lower case, backup copies take the spelling
     // their source has now, so that a rename in case only keeps them.
-    std::optional<FoldedSource> folded;
-    if (options.target.foldsCase) {
-        folded.emplace(listing);
-        RenameToSourceCase(backupPath, *folded, listing.RootId(), options.target.renameSetsTime,
-                           options.target.folderRenameKeepsContents, scope.Token());
+    if (run.target.foldsCase) {
+        run.folded.emplace(run.listing);
+        RenameToSourceCase(run);
     }
 
-    RunCounters& counters = result.counters;
-    ExclusionAnswers answers;  // found by the copy phase with `masks`, only when exclusion is on
-    bool cancelled = RunCopyPhase(scope, listing, backupPath, listedCount, options, masks, counters, answers,
-                                  result.permissionsNotKept);
+    bool cancelled = RunCopyPhase(run);
     if (!cancelled && task.clear) {
         if (holdsMore) {
             result.clearingRefused = true;
-        } else if (SourceStillThere(listing)) {
-            // With exclusion off, nothing counts as excluded: what was copied stays.
-            const ExclusionMasks none;
-            cancelled = ClearBackupFolder(scope, sourcePath, backupPath, listing, task.exclude ? masks : none,
-                                          answers, counters, clock, folded ? &*folded : nullptr);
+        } else if (SourceStillThere(run.listing)) {
+            cancelled = ClearBackupFolder(run);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
-            scope.CountedError(counters, ErrorKind::SourceGoneNotCleared, sourcePath.empty() ? "/" : sourcePath,
-                               0);
+            run.scope.CountedError(result.counters, ErrorKind::SourceGoneNotCleared,
+                                   sourcePath.empty() ? "/" : sourcePath, 0);
         }
     }
     result.cancelled = cancelled;

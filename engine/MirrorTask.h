@@ -6,22 +6,17 @@
 
 #include <wx/datetime.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace engine {
 
-class SourceListing;
-class TaskScope;
+struct TaskRun;
 
-// Runs `task` with the listing of the source folder at `sourcePath` (bytes); `listedCount` is
-// the number of entries the listing had when handed over; files are copied by `fileWorkers`
-// threads. Fills the counters, `skipped`, `cancelled` and `clearingRefused` of `result`.
-void MirrorTask(TaskScope& scope, const TaskSpec& task, const std::string& sourcePath,
-                SourceListing& listing, std::size_t listedCount, const MachineFacts& machine,
-                unsigned fileWorkers, TaskResult& result);
+// Runs the task of `run` with the listing of its source folder. Sets up what the steps learn
+// when the task starts (the drive's traits, the masks, the clock), then copies and clears.
+// Fills the counters, `skipped`, `cancelled` and `clearingRefused` of the run's result.
+void MirrorTask(TaskRun& run, const MachineFacts& machine);
 
 // The clearing cutoff of a task started at `start` with a clearing age of `days`: the same
 // clock time that many calendar days earlier, in seconds since the epoch. None when no file

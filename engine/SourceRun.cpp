@@ -3,6 +3,7 @@
 #include "engine/DriveMounts.h"
 #include "engine/MirrorTask.h"
 #include "engine/SourceListing.h"
+#include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 
 #include <ctime>
@@ -68,7 +69,10 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         } else if (listedCount == 0) {
             result.listedNothing = true;
         } else {
-            MirrorTask(scope, task, source.sourcePath, listing, listedCount, machine, FileWorkersFor(fileWorkers), result);
+            TaskRun run(scope, task, source.sourcePath, listing, result);
+            run.listedCount = listedCount;
+            run.fileWorkers = FileWorkersFor(fileWorkers);
+            MirrorTask(run, machine);
         }
         Finish(result, report, observer);
         if (result.cancelled)

@@ -3,11 +3,11 @@
 #include "EngineTestKit.h"
 
 #include "engine/ClearBackupFolder.h"
-#include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionMasks.h"
 #include "engine/MirrorTask.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
+#include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 #include "settings/SettingsKeys.h"
 #include "text/Texts.h"
@@ -53,14 +53,18 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     SetMTime(Dest("orphan.txt"), cutoff - 300 * Day);  // the copy's age plays no part
     WriteRecord(Dest(), {{"/orphan.txt", cutoff + GetParam().offset}, {"/kept.txt", cutoff - Day}});
     engine::ListSourceFolder(Src(), listing);
-    engine::RunCounters counters;
     engine::TaskScope scope(observer, cancel, 0, 0, false);
-    engine::ClearingClock clock;
-    clock.now = Now();
-    clock.cutoff = cutoff;
+    engine::TaskSpec spec;
+    spec.backupPath = engine::PathToBytes(Dest());
+    const std::string sourceBytes = engine::PathToBytes(Src());
+    engine::TaskResult result;
+    engine::TaskRun run(scope, spec, sourceBytes, listing, result);
+    run.masks = engine::ExclusionMasks(defaults::ExcludeText);
+    run.clock.now = Now();
+    run.clock.cutoff = cutoff;
+    const engine::RunCounters& counters = result.counters;
 
-    EXPECT_FALSE(engine::ClearBackupFolder(scope, engine::PathToBytes(Src()), engine::PathToBytes(Dest()), listing,
-                                   engine::ExclusionMasks(defaults::ExcludeText), engine::ExclusionAnswers(), counters, clock));
+    EXPECT_FALSE(engine::ClearBackupFolder(run));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));
