@@ -180,8 +180,8 @@ public:
     }
 
     // The file step: every backup file counts in its progress, the candidates are judged.
-    bool ClearFiles();
-    bool ClearSubfolders();
+    Outcome ClearFiles();
+    Outcome ClearSubfolders();
 
 private:
     void FindCandidates(CandidateTest& test, FileCandidates& found);
@@ -227,32 +227,32 @@ void Clearing::FindCandidates(CandidateTest& test, FileCandidates& found)
     state.holdsKeptFile.resize(state.folders.size(), 0);
 }
 
-bool Clearing::ClearFiles()
+Outcome Clearing::ClearFiles()
 {
     ExclusionTest exclusion(m_masks);
     FileCandidates candidates;
     CandidateTest test(m_source.listing, m_sourcePrefix, m_masks, m_answers, exclusion);
     FindCandidates(test, candidates);
     if (m_scope.Cancelled())
-        return true;  // the walk may have stopped early: nothing is judged on half a listing
+        return Outcome::Cancelled;  // the walk may have stopped early: nothing is judged on half a listing
     m_state.SortFolders();
     OrphanRecord record;
     const int rootFd = m_backup.Folder(std::string_view(), false);
     if (rootFd < 0) {
         m_scope.CountedError(m_counters, ErrorKind::BackupGoneNotCleared, m_backup.RootPath(), errno);
-        return false;
+        return Outcome::Done;
     }
     const std::string recordPath = PathBelow(m_backup.RootPath(), std::string("/") + OrphanRecord::FileName);
     if (const auto problem = record.Load(rootFd))
         m_scope.CountedError(m_counters, problem->kind, recordPath, problem->error);
     const size_t count = candidates.count;
     LoopProgress progress(m_scope, Phase::ClearingFiles, count);
-    bool cancelled = false;
+    Outcome outcome = Outcome::Done;
     std::string relative;
     size_t next = 0;  // the next candidate
     for (size_t i = 0; i < count; ++i) {
-        if (!progress.Step(i, count)) {
-            cancelled = true;
+        if (progress.Step(i, count) == Outcome::Cancelled) {
+            outcome = Outcome::Cancelled;
             break;
         }
         if (next >= candidates.positions.size() || candidates.positions[next] != i)
@@ -272,21 +272,21 @@ bool Clearing::ClearFiles()
         progress.End();
     const int saveFd = m_backup.Folder(std::string_view(), false);
     int error = errno;
-    if (saveFd < 0 || !record.Save(saveFd, !cancelled, error))
+    if (saveFd < 0 || !record.Save(saveFd, outcome == Outcome::Done, error))
         m_scope.CountedError(m_counters, ErrorKind::RecordNotWritten, recordPath, error);
-    return cancelled;
+    return outcome;
 }
 
-bool Clearing::ClearSubfolders()
+Outcome Clearing::ClearSubfolders()
 {
     const SourceListing& listing = m_source.listing;
     const size_t count = m_state.folders.size();
     LoopProgress progress(m_scope, Phase::ClearingFolders, count);
-    bool cancelled = false;
+    Outcome outcome = Outcome::Done;
     // Descending byte order puts every folder after the folders inside it.
     for (size_t i = 0; i < count; ++i) {
-        if (!progress.Step(i, count)) {
-            cancelled = true;
+        if (progress.Step(i, count) == Outcome::Cancelled) {
+            outcome = Outcome::Cancelled;
             break;
         }
         const size_t index = count - 1 - i;
@@ -304,7 +304,7 @@ bool Clearing::ClearSubfolders()
             m_state.MarkParentOf(folder);
     }
     progress.End();
-    return cancelled;
+    return outcome;
 }
 
 }  // namespace
@@ -319,7 +319,7 @@ bool RemoveBackupSubfolder(FolderTree& backup, const std::string& relative)
     return RemoveMadeWritable(backup, relative, RemoveFolderAt);
 }
 
-bool ClearBackupFolder(TaskRun& run)
+Outcome ClearBackupFolder(TaskRun& run)
 {
     Progress preparing;
     preparing.phase = Phase::PreparingClear;
@@ -327,8 +327,8 @@ bool ClearBackupFolder(TaskRun& run)
     // With exclusion off, nothing counts as excluded: what was copied stays.
     const ExclusionMasks none;
     Clearing clearing(run, run.task.exclude ? run.masks : none);
-    if (clearing.ClearFiles())
-        return true;
+    if (clearing.ClearFiles() == Outcome::Cancelled)
+        return Outcome::Cancelled;
     return clearing.ClearSubfolders();
 }
 

@@ -3,6 +3,8 @@
 // and are gone from the source.
 #pragma once
 
+#include "engine/Outcome.h"
+
 #include <string>
 
 namespace engine {
@@ -19,8 +21,8 @@ struct TaskRun;
 // temporary file is touched (leftover temporary files of a killed run are removed). With the
 // run's `folded` (the backup drive does not tell upper from lower case), nothing is cleared
 // that a present source file or folder names on the drive. Deletions and errors count in the
-// run's result. Returns true when the run was cancelled.
-bool ClearBackupFolder(TaskRun& run);
+// run's result.
+Outcome ClearBackupFolder(TaskRun& run);
 
 // Deletes the file (or link) at `relative` below the backup folder, adding the owner's write
 // permission to it first.

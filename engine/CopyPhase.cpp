@@ -31,7 +31,7 @@ CopyOptions OptionsOf(const TaskRun& run)
 
 }  // namespace
 
-bool RunCopyPhase(TaskRun& run)
+Outcome RunCopyPhase(TaskRun& run)
 {
     TaskScope& scope = run.scope;
     SourceListing& listing = run.listing;
@@ -58,15 +58,15 @@ bool RunCopyPhase(TaskRun& run)
     // Which entries stay listed; the list is only rewritten once the workers are done with it.
     std::vector<bool> keep(total, true);
     size_t read = 0, kept = 0;  // entries taken; entries kept
-    bool cancelled = false;
+    Outcome outcome = Outcome::Done;
     for (; read < total; ++read) {
         // Reports go out as if the files were worked on one after another; after a cancel,
         // the files the workers had begun are still taken, silently.
-        if (!cancelled && !progress.Step(kept, total - (read - kept))) {
-            cancelled = true;
+        if (outcome == Outcome::Done && progress.Step(kept, total - (read - kept)) == Outcome::Cancelled) {
+            outcome = Outcome::Cancelled;
             work.Stop();
         }
-        if (cancelled && read >= work.Handed())
+        if (outcome == Outcome::Cancelled && read >= work.Handed())
             break;
         work.WaitFor(read);
         const FileResult& result = results[read % results.size()];
@@ -85,8 +85,8 @@ bool RunCopyPhase(TaskRun& run)
         case FileFate::NotReached:
         case FileFate::Cancelled:
             // Stopped before or inside the file: its old copy stays, and the entry stays listed.
-            if (!cancelled) {
-                cancelled = true;
+            if (outcome == Outcome::Done) {
+                outcome = Outcome::Cancelled;
                 work.Stop();
             }
             break;
@@ -101,7 +101,7 @@ bool RunCopyPhase(TaskRun& run)
     // Entries not reached stay listed.
     files.Retain(keep);
     progress.End();
-    return cancelled;
+    return outcome;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // different modification time or size is copied into the backup folder.
 #pragma once
 
+#include "engine/Outcome.h"
 #include "engine/TargetTraits.h"
 
 namespace engine {
@@ -21,8 +22,7 @@ struct CopyOptions {
 // the run's `listedCount`. Files are worked on by the run's `fileWorkers` threads; the listing,
 // the counters, the reports and their order come out as with one. The run's `answers` receive
 // the outcome of the exclusion test of each entry the listing keeps; the result's
-// `permissionsNotKept` is set when the drive refused a copy's permission bits. Returns true
-// when the run was cancelled.
-bool RunCopyPhase(TaskRun& run);
+// `permissionsNotKept` is set when the drive refused a copy's permission bits.
+Outcome RunCopyPhase(TaskRun& run);
 
 }  // namespace engine

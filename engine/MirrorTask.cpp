@@ -81,19 +81,19 @@ void MirrorTask(TaskRun& run, const MachineFacts& machine)
         RenameToSourceCase(run);
     }
 
-    bool cancelled = RunCopyPhase(run);
-    if (!cancelled && task.clear) {
+    Outcome outcome = RunCopyPhase(run);
+    if (outcome == Outcome::Done && task.clear) {
         if (holdsMore) {
             result.clearingRefused = true;
         } else if (SourceStillThere(run.listing)) {
-            cancelled = ClearBackupFolder(run);
+            outcome = ClearBackupFolder(run);
         } else {
             // Files missing because the whole source went away are no reason to clear anything.
             run.scope.CountedError(result.counters, ErrorKind::SourceGoneNotCleared,
                                    sourcePath.empty() ? "/" : sourcePath, 0);
         }
     }
-    result.cancelled = cancelled;
+    result.cancelled = outcome == Outcome::Cancelled;
 }
 
 }  // namespace engine

@@ -192,23 +192,23 @@ private:
 };
 
 size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, TaskScope* scope,
-                        bool& interrupted, const std::vector<std::string>& skipped)
+                        Outcome& outcome, const std::vector<std::string>& skipped)
 {
     listing.Clear();
-    interrupted = false;
+    outcome = Outcome::Done;
     if (sourcePath.empty())
         return 0;
     const SkippedFolders skippedFolders(skipped, sourcePath);
     SourceWalk walk(listing, scope, skippedFolders);
     walk.Run(sourcePath);
-    interrupted = walk.Interrupted();
+    outcome = walk.Interrupted() ? Outcome::Cancelled : Outcome::Done;
     return listing.Size();
 }
 
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing)
 {
-    bool interrupted = false;
-    return ListSourceFolder(PathToBytes(sourcePath), listing, nullptr, interrupted);
+    Outcome outcome = Outcome::Done;
+    return ListSourceFolder(PathToBytes(sourcePath), listing, nullptr, outcome);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // no folders), sorted byte-wise, made once per source per run and shared by its tasks.
 #pragma once
 
+#include "engine/Outcome.h"
 #include "engine/PathList.h"
 #include "platform/FileOps.h"
 
@@ -67,9 +68,9 @@ private:
 // The folders `skipped` (the source's backup folders) are left out, and so is everything that
 // resolves into them, so a backup inside its source never copies itself.
 // With `scope`, folders that cannot be read are reported to it, and the walk stops as soon as
-// the run is cancelled: `interrupted` is then set and the listing is incomplete.
+// the run is cancelled: `outcome` is then Cancelled and the listing is incomplete.
 size_t ListSourceFolder(const std::string& sourcePath, SourceListing& listing, TaskScope* scope,
-                        bool& interrupted, const std::vector<std::string>& skipped = {});
+                        Outcome& outcome, const std::vector<std::string>& skipped = {});
 // The same without reports or cancel.
 size_t ListSourceFolder(const wxString& sourcePath, SourceListing& listing);
 

@@ -30,14 +30,14 @@ std::vector<std::string> BackupFoldersOf(const SourceSpec& source)
 
 }  // namespace
 
-bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                    SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers)
+Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
+                       SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers)
 {
     // An unplugged source drive is judged once: neither listed nor cleared against.
     const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
     for (const TaskSpec& task : source.tasks) {
         if (cancel.Requested())
-            return true;
+            return Outcome::Cancelled;
         TaskScope scope(observer, cancel, source.source, task.backup, task.quiet);
         TaskResult result;
         result.source = source.source;
@@ -55,14 +55,14 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
 
         // A listing that found nothing is tried again for the next task.
         size_t listedCount = listing.Size();
-        bool interrupted = false;
+        Outcome listed = Outcome::Done;
         if (listing.Empty()) {
             Progress listingProgress;
             listingProgress.phase = Phase::Listing;
             scope.Report(listingProgress);
-            listedCount = ListSourceFolder(source.sourcePath, listing, &scope, interrupted, BackupFoldersOf(source));
+            listedCount = ListSourceFolder(source.sourcePath, listing, &scope, listed, BackupFoldersOf(source));
         }
-        if (interrupted) {
+        if (listed == Outcome::Cancelled) {
             listing.Clear();  // half a listing is no ground for copying or clearing
             result.skipped = true;
             result.cancelled = true;
@@ -76,9 +76,9 @@ bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Cance
         }
         Finish(result, report, observer);
         if (result.cancelled)
-            return true;
+            return Outcome::Cancelled;
     }
-    return false;
+    return Outcome::Done;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Outcome.h"
 
 namespace engine {
 
@@ -11,9 +12,9 @@ class SourceListing;
 // Runs the tasks of `source` in order, reporting each to `observer` and appending it to
 // `report`. `listing` is used as it is when it holds entries (a later task of the same
 // source); otherwise the source is listed into it. Files are copied by `fileWorkers` threads
-// (0: FileWorkersFor(0)). Returns true when the run was cancelled.
-bool RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                    SourceListing& listing, RunReport& report, const MachineFacts& machine = MachineFacts(),
-                    unsigned fileWorkers = 1);
+// (0: FileWorkersFor(0)).
+Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
+                       SourceListing& listing, RunReport& report, const MachineFacts& machine = MachineFacts(),
+                       unsigned fileWorkers = 1);
 
 }  // namespace engine

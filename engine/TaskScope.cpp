@@ -27,10 +27,10 @@ void TaskScope::Error(EngineError error, bool neverQuiet)
     m_observer.OnError(error);
 }
 
-bool LoopProgress::Step(std::size_t i, std::size_t n)
+Outcome LoopProgress::Step(std::size_t i, std::size_t n)
 {
     if (m_scope.Cancelled())
-        return false;
+        return Outcome::Cancelled;
     const int percent = n == 0 ? 100 : int(((i + 1) * 100u) / n);
     if (percent != m_lastPercent) {
         m_lastPercent = percent;
@@ -43,7 +43,7 @@ bool LoopProgress::Step(std::size_t i, std::size_t n)
         p.percent = percent;
         m_scope.Report(p);
     }
-    return true;
+    return Outcome::Done;
 }
 
 void LoopProgress::End()

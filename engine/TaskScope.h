@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Outcome.h"
 #include "platform/CancelCheck.h"
 
 #include <cstddef>
@@ -62,9 +63,9 @@ public:
     // `count` is the number the loop's title shows; the gauge's range is count - 1.
     LoopProgress(TaskScope& scope, Phase phase, std::size_t count) : m_scope(scope), m_phase(phase), m_count(count) {}
 
-    // Step for item `i` of `n` (i < n). Returns false when the run has been cancelled: item
-    // `i` is then not to be processed.
-    bool Step(std::size_t i, std::size_t n);
+    // Step for item `i` of `n` (i < n). Cancelled when the run has been cancelled: item `i` is
+    // then not to be processed.
+    Outcome Step(std::size_t i, std::size_t n);
     // Reports that the loop is over (its gauge full), whether it ran to its end or not.
     void End();
 

@@ -155,7 +155,7 @@ TEST_F(EngineTest, AFileExcludedByOneTaskOfASourceStaysInTheOther)
         engine::SourceListing shared;
         engine::RunReport report;
         observer.results.clear();
-        EXPECT_FALSE(engine::RunSourceTasks(source, observer, cancel, shared, report, job.machine, 4));
+        EXPECT_EQ(engine::Outcome::Done, engine::RunSourceTasks(source, observer, cancel, shared, report, job.machine, 4));
         EXPECT_EQ(std::vector<std::string>({"doc.txt"}), TreeOf(scratch / "logs-out"));
         EXPECT_EQ("d", ReadFile(scratch / "logs-out/doc.txt"));
         EXPECT_EQ(std::vector<std::string>({"notes.log"}), TreeOf(scratch / "txt-out"));

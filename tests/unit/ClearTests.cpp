@@ -64,7 +64,7 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     run.clock.cutoff = cutoff;
     const engine::RunCounters& counters = result.counters;
 
-    EXPECT_FALSE(engine::ClearBackupFolder(run));
+    EXPECT_EQ(engine::Outcome::Done, engine::ClearBackupFolder(run));
 
     EXPECT_EQ(!GetParam().removed, PathExists(Dest("orphan.txt")));
     EXPECT_TRUE(PathExists(Dest("kept.txt")));

@@ -292,7 +292,7 @@ TEST(LoopProgressTest, ReportsEachWholePercentOnce)
     engine::TaskScope scope(observer, cancel, 2, 3, false);
     engine::LoopProgress progress(scope, engine::Phase::Copying, 1000);
     for (size_t i = 0; i < 1000; ++i)
-        ASSERT_TRUE(progress.Step(i, 1000));
+        ASSERT_EQ(engine::Outcome::Done, progress.Step(i, 1000));
     progress.End();
     ASSERT_EQ(102u, observer.progress.size());
     EXPECT_EQ(0, observer.progress.front().percent);
@@ -312,9 +312,9 @@ TEST(LoopProgressTest, CancelStopsBeforeTheItem)
     engine::CancelToken cancel;
     engine::TaskScope scope(observer, cancel, 0, 0, false);
     engine::LoopProgress progress(scope, engine::Phase::ClearingFiles, 3);
-    EXPECT_TRUE(progress.Step(0, 3));
+    EXPECT_EQ(engine::Outcome::Done, progress.Step(0, 3));
     cancel.Request();
-    EXPECT_FALSE(progress.Step(1, 3));
+    EXPECT_EQ(engine::Outcome::Cancelled, progress.Step(1, 3));
     ASSERT_EQ(1u, observer.progress.size());
     EXPECT_EQ(33, observer.progress.front().percent);
 }
