@@ -114,9 +114,9 @@ FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceD
     const int dirFd = m_backup.Folder(file.folder, false);
     const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
     if (found && old.kind != EntryKind::Folder) {
-        const bool sameSize = old.size == sourceStatus.size;
-        if (sameSize && SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
-                                             {old.mtimeSeconds, old.mtimeNanoseconds}, sameSize))
+        if (old.size == sourceStatus.size &&
+            SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
+                         {old.mtimeSeconds, old.mtimeNanoseconds}))
             return FileFate::Left;
         return FateOf(m_writer.CopyOver(source, relative, &old));
     }

@@ -156,7 +156,7 @@ TargetTraits ProbeBackupFolder(const std::string& backupPath)
     return traits;
 }
 
-bool SameFileTime(const TargetTraits& target, FileTime source, FileTime copy, bool sameSize)
+bool SameFileTime(const TargetTraits& target, FileTime source, FileTime copy)
 {
     if (source.seconds == copy.seconds)
         return true;
@@ -164,7 +164,7 @@ bool SameFileTime(const TargetTraits& target, FileTime source, FileTime copy, bo
     const std::int64_t step = target.timeStepNs > 0 ? target.timeStepNs : 1;
     if (difference < step)
         return true;
-    return target.localTime && sameSize && std::llabs(difference - Hour) < step;
+    return target.localTime && std::llabs(difference - Hour) < step;
 }
 
 }  // namespace engine

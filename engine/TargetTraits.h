@@ -35,10 +35,10 @@ struct FileTime {
     long nanoseconds = 0;
 };
 
-// Whether a backup copy whose time is `copy` and whose size equals the source's (`sameSize`)
-// still has the time of its source file (`source`) as the target keeps times: the same whole
-// second, or within the target's step; on a target that keeps local time, also exactly one
-// hour apart within the step when the sizes agree.
-bool SameFileTime(const TargetTraits& target, FileTime source, FileTime copy, bool sameSize);
+// Whether a backup copy whose time is `copy` still has the time of its source file (`source`)
+// as the target keeps times: the same whole second, or within the target's step; on a target
+// that keeps local time, also exactly one hour apart within the step. Only asked of a copy
+// whose size equals its source's: a copy of another size differs whatever its time.
+bool SameFileTime(const TargetTraits& target, FileTime source, FileTime copy);
 
 }  // namespace engine

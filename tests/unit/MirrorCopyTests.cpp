@@ -96,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 using MirrorCopy = EngineTest;
 
+engine::TargetTraits LocalTimeDrive(const std::string&)
+{
+    engine::TargetTraits traits;
+    traits.timeStepNs = 2000000000;
+    traits.localTime = true;
+    return traits;
+}
+
+// A drive that keeps local time forgives a copy exactly one hour off (a change of
+// daylight-saving time), but not one whose size differs as well.
+TEST_F(MirrorCopy, LocalTimeDriveForgivesAnHourOnlyWhenTheSizesAgree)
+{
+    job.machine.probeTarget = LocalTimeDrive;
+    const std::int64_t sourceTime = Now() - 5 * Day;
+    WriteFile(Src("same.txt"), "same size");
+    WriteFile(Dest("same.txt"), "SAME SIZE");
+    WriteFile(Src("grown.txt"), "grown, longer");
+    WriteFile(Dest("grown.txt"), "grown");
+    for (const char* name : {"same.txt", "grown.txt"}) {
+        SetMTime(Src(name), sourceTime);
+        SetMTime(Dest(name), sourceTime + 3600);
+    }
+    SetTask(TaskOptions());
+
+    EXPECT_FALSE(RunTask());
+
+    EXPECT_EQ(1, StoredCounts().copied);
+    EXPECT_EQ("SAME SIZE", ReadFile(Dest("same.txt")));
+    EXPECT_EQ("grown, longer", ReadFile(Dest("grown.txt")));
+}
+
 TEST_F(MirrorCopy, SecondRunCopiesNothing)
 {
     WriteFile(Src("a.txt"), "a");

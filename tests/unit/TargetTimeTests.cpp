@@ -50,7 +50,6 @@ struct TimeCase {
     engine::TargetTraits (*target)();
     std::int64_t sourceNs;  // since a whole second
     std::int64_t copyNs;    // the copy's time, relative to the same second
-    bool sameSize;
     bool same;
 };
 
@@ -64,28 +63,27 @@ TEST_P(TimeRule, CopyTimeMatchesSourceAsTheDriveKeepsIt)
         const std::int64_t total = base * Second + ns;
         return engine::FileTime{total / Second, long(total % Second)};
     };
-    EXPECT_EQ(c.same, engine::SameFileTime(c.target(), at(c.sourceNs), at(c.copyNs), c.sameSize));
+    EXPECT_EQ(c.same, engine::SameFileTime(c.target(), at(c.sourceNs), at(c.copyNs)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeRule,
     ::testing::Values(
-        TimeCase{"ExactSameSecondOtherFraction", Exact, 100 * Ms, 900 * Ms, true, true},
-        TimeCase{"ExactNextSecond", Exact, 900 * Ms, Second + 100 * Ms, true, false},
-        TimeCase{"ExactOneHourApart", Exact, 0, 3600 * Second, true, false},
-        TimeCase{"FatRoundedDownToEvenSecond", Fat, 500 * Ms, -Second, true, true},
-        TimeCase{"FatRoundedUp", Fat, 500 * Ms, 2 * Second - 500 * Ms, true, true},
-        TimeCase{"FatTwoSecondsApart", Fat, 0, 2 * Second, true, false},
-        TimeCase{"FatOneHourLater", Fat, 0, 3600 * Second, true, true},
-        TimeCase{"FatOneHourEarlierAndRounded", Fat, 500 * Ms, -3600 * Second - Second, true, true},
-        TimeCase{"FatOneHourOtherSize", Fat, 0, 3600 * Second, false, false},
-        TimeCase{"FatTwoHours", Fat, 0, 7200 * Second, true, false},
-        TimeCase{"FatAnHourAndThreeSeconds", Fat, 0, 3603 * Second, true, false},
-        TimeCase{"ExFatWithinTenMs", ExFat, 995 * Ms, Second + 3 * Ms, true, true},
-        TimeCase{"ExFatOneHourIsAChange", ExFat, 0, 3600 * Second, true, false},
-        TimeCase{"ShareTruncatedToTheSecond", Share, 999 * Ms, 0, true, true},
-        TimeCase{"ShareRoundedUpToTheSecond", Share, 600 * Ms, Second, true, true},
-        TimeCase{"ShareTwoSecondsApart", Share, 0, 2 * Second, true, false}),
+        TimeCase{"ExactSameSecondOtherFraction", Exact, 100 * Ms, 900 * Ms, true},
+        TimeCase{"ExactNextSecond", Exact, 900 * Ms, Second + 100 * Ms, false},
+        TimeCase{"ExactOneHourApart", Exact, 0, 3600 * Second, false},
+        TimeCase{"FatRoundedDownToEvenSecond", Fat, 500 * Ms, -Second, true},
+        TimeCase{"FatRoundedUp", Fat, 500 * Ms, 2 * Second - 500 * Ms, true},
+        TimeCase{"FatTwoSecondsApart", Fat, 0, 2 * Second, false},
+        TimeCase{"FatOneHourLater", Fat, 0, 3600 * Second, true},
+        TimeCase{"FatOneHourEarlierAndRounded", Fat, 500 * Ms, -3600 * Second - Second, true},
+        TimeCase{"FatTwoHours", Fat, 0, 7200 * Second, false},
+        TimeCase{"FatAnHourAndThreeSeconds", Fat, 0, 3603 * Second, false},
+        TimeCase{"ExFatWithinTenMs", ExFat, 995 * Ms, Second + 3 * Ms, true},
+        TimeCase{"ExFatOneHourIsAChange", ExFat, 0, 3600 * Second, false},
+        TimeCase{"ShareTruncatedToTheSecond", Share, 999 * Ms, 0, true},
+        TimeCase{"ShareRoundedUpToTheSecond", Share, 600 * Ms, Second, true},
+        TimeCase{"ShareTwoSecondsApart", Share, 0, 2 * Second, false}),
     [](const ::testing::TestParamInfo<TimeCase>& c) { return std::string(c.param.name); });
 
 std::vector<std::string> NamesIn(const wxString& folder)
