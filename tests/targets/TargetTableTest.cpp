@@ -96,4 +96,4 @@ TEST_P(TargetTable, PermissionsTheDriveCannotKeepNeverFailACopy)
 INSTANTIATE_TEST_SUITE_P(Targets, TargetTable,
                          ::testing::Values(TargetKind::ExFat, TargetKind::Ntfs, TargetKind::NtfsWindowsNames,
                                            TargetKind::Fat, TargetKind::Sshfs),
-                         [](const ::testing::TestParamInfo<TargetKind>& kind) { return std::string(engine::NameOf(kind.param)); });
+                         [](const ::testing::TestParamInfo<TargetKind>& kind) { return std::string(NameOf(kind.param)); });
