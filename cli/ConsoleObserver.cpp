@@ -1,6 +1,6 @@
 #include "cli/ConsoleObserver.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "runs/JobPaths.h"
 #include "text/RunTexts.h"
 #include "text/Texts.h"

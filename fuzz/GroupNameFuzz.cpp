@@ -6,7 +6,7 @@
 #include "FuzzFramework.h"
 #include "SettingsProbe.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "settings/GroupNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"

@@ -3,7 +3,7 @@
 // every path of a task must answer exactly as the full match does.
 #include "engine/ExclusionMasks.h"
 #include "engine/ExclusionTest.h"
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 #include <cstddef>
 #include <cstdint>

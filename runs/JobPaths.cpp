@@ -1,6 +1,6 @@
 #include "runs/JobPaths.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 wxString JobSourcePath(const engine::RunJob& job, int source)
 {

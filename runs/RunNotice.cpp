@@ -1,6 +1,6 @@
 #include "runs/RunNotice.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "text/Texts.h"
 
 namespace {

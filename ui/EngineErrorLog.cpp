@@ -1,6 +1,6 @@
 #include "ui/EngineErrorLog.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "text/RunTexts.h"
 #include "ui/SessionLog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/FolderChooser.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 #include <wx/dirdlg.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/BackupPlacement.h"
 #include "engine/Engine.h"
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"

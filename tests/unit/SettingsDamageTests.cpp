@@ -169,11 +169,11 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
     FolderRecords records;
     records.Sources().Load();
     ASSERT_EQ(records.CountBackupFolders(0), 3) << "the second copy is a task of its own, not merged";
-    const wxString firstPath = records.AccessBackupPath(0, 0, false, false, "");
-    const wxString secondPath = records.AccessBackupPath(0, 1, false, false, "");
+    const wxString firstPath = records.BackupPath({0, 0});
+    const wxString secondPath = records.BackupPath({0, 1});
     EXPECT_EQ(firstPath, "/b1");
     EXPECT_EQ(secondPath, "/b2");
-    EXPECT_FALSE(records.AccessClear(0, 1, false, false, false)) << "the copy does not get the first one's clearing";
+    EXPECT_FALSE(records.Task({0, 1}).clear) << "the copy does not get the first one's clearing";
 
     RunRequest request;
     request.trigger = TriggerManual;
@@ -203,7 +203,7 @@ TEST(DuplicatedGroups, ARepeatedKeyHoldsOnlyTheTasksOfItsGroup)
     records.Sources().Load();
     EXPECT_FALSE(records.IsTaskHeld(0, 0)) << "a key repeated outside every group holds nothing";
     EXPECT_TRUE(records.IsTaskHeld(0, 1));
-    EXPECT_TRUE(records.AccessClear(0, 1, false, false, false)) << "the first of the repeated keys is read";
+    EXPECT_TRUE(records.Task({0, 1}).clear) << "the first of the repeated keys is read";
 }
 
 TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
@@ -215,7 +215,7 @@ TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
     FolderRecords records;
     records.Sources().Load();
     ASSERT_EQ(records.SourceCount(), 2);
-    EXPECT_EQ(records.AccessSourcePath(0, false, false, ""), "/src");
+    EXPECT_EQ(records.SourcePath(0), "/src");
     EXPECT_TRUE(records.IsTaskHeld(0, 0));
 }
 
