@@ -1,6 +1,6 @@
 #include "cli/ConsoleObserver.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "runs/JobPaths.h"
 #include "text/RunTexts.h"
 #include "text/Texts.h"
@@ -18,7 +18,7 @@ constexpr std::chrono::milliseconds ProgressInterval{100};
 
 void WriteLine(std::FILE* stream, const wxString& line)
 {
-    const std::string bytes = engine::PathToBytes(line) + "\n";
+    const std::string bytes = PathToBytes(line) + "\n";
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
@@ -51,7 +51,7 @@ void ConsoleObserver::OnProgress(const engine::Progress& progress)
     wxString text = ProgressText(progress, JobSourcePath(m_job, progress.source), JobBackupPath(m_job, progress.source, progress.backup));
     if (int(text.length()) >= m_columns)
         text = text.Left(size_t(m_columns - 1));
-    const std::string bytes = "\r" + engine::PathToBytes(text) + "\033[K";
+    const std::string bytes = "\r" + PathToBytes(text) + "\033[K";
     std::fwrite(bytes.data(), 1, bytes.size(), m_err);
     std::fflush(m_err);
     m_progressShown = true;

@@ -3,16 +3,17 @@
 
 # What each folder may include besides itself: folders, or single headers.
 set(may_platform "")
-set(may_text engine/Engine.h engine/RunCounters.h)  # the engine's value types only
-set(may_engine platform)
-set(may_settings text platform)
-set(may_runs engine settings text platform)
-set(may_cli runs engine settings text platform)
-set(may_ui runs engine settings text platform resources)
-set(may_app ui cli runs engine settings text platform resources)
+set(may_base "")  # the byte/text conversion every layer above uses
+set(may_text base engine/Engine.h engine/RunCounters.h)  # the engine's value types only
+set(may_engine base platform)
+set(may_settings base text platform)
+set(may_runs base engine settings text platform)
+set(may_cli base runs engine settings text platform)
+set(may_ui base runs engine settings text platform resources)
+set(may_app base ui cli runs engine settings text platform resources)
 
 set(failures "")
-foreach(folder platform text engine settings runs cli ui app)
+foreach(folder platform base text engine settings runs cli ui app)
   file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})

@@ -1,17 +1,13 @@
-// Paths inside the engine are raw bytes (UTF-8 by convention); the window and the masks work
-// with wxString. These conversions never depend on the C library locale, and a name that is
-// not valid UTF-8 still converts both ways without loss.
+// Paths inside the engine are raw bytes (UTF-8 by convention): joining and splitting them.
+// Their conversion to text is base/PathBytes.h.
 #pragma once
 
-#include <wx/string.h>
+#include "base/PathBytes.h"
 
 #include <string>
 #include <string_view>
 
 namespace engine {
-
-std::string PathToBytes(const wxString& path);
-wxString PathFromBytes(std::string_view path);
 
 // `folder` without one trailing "/": the part that a relative path ("/a/b.txt") is appended
 // to. "/" gives "", so the root works like any other folder.

@@ -6,7 +6,7 @@
 #include "FuzzFramework.h"
 #include "SettingsProbe.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "settings/GroupNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // no folder name holds a NUL
     // Paths from the folder dialog are absolute; the one kept for "first" is never derived.
     bytes.insert(0, "/");
-    const wxString path = engine::PathFromBytes(bytes);
-    if (engine::PathToBytes(path) != bytes)
+    const wxString path = PathFromBytes(bytes);
+    if (PathToBytes(path) != bytes)
         return 0;  // a name the path conversion itself cannot carry is not this harness's business
     for (wxUniChar c : path) {
         const wxUint32 v = c.GetValue();
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxConfigBase::Set(again.get());
     Check(again->Problems().empty(), "the written file reads back with nothing to report");
     Check(SettingsSubgroups("/workingfolders").size() == 2, "a group of its own");
-    Check(engine::PathToBytes(ReadText("/workingfolders/" + group + "/path", "")) == bytes, "the path reads back as its bytes");
+    Check(PathToBytes(ReadText("/workingfolders/" + group + "/path", "")) == bytes, "the path reads back as its bytes");
     Check(ReadText("/workingfolders/first/path", "") == "/first", "the first group keeps its path");
     wxConfigBase::Set(nullptr);
     return 0;

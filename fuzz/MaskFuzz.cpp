@@ -3,7 +3,7 @@
 // every path of a task must answer exactly as the full match does.
 #include "engine/ExclusionMasks.h"
 #include "engine/ExclusionTest.h"
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string maskText = input.substr(0, split);
     const std::string path = split == std::string::npos ? std::string("/") : input.substr(split + 1);
 
-    const engine::ExclusionMasks masks(engine::PathFromBytes(maskText));
+    const engine::ExclusionMasks masks(PathFromBytes(maskText));
     engine::ExclusionTest screen(masks);
     const bool screened = screen.Excludes(path);
-    const bool matched = masks.Excludes(engine::PathFromBytes(path));
+    const bool matched = masks.Excludes(PathFromBytes(path));
     if (screened != matched)
         std::abort();
     // The test object is reused across a task's paths: a second answer must not differ.

@@ -8,7 +8,6 @@
 
 #include "runs/JobBuilder.h"
 #include "settings/FolderRecords.h"
-#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <wx/config.h>
@@ -26,14 +25,12 @@ void ReadAllRecords()
     FolderRecords records;
     records.Sources().Load();
     for (int s = 0; s < records.SourceCount() && s < 8; ++s) {
-        records.AccessSourcePath(s, false, false, wxString());
-        records.AccessSourceDisabled(s, false, false, defaults::SourceDisabled);
+        records.SourcePath(s);
+        records.SourceDisabled(s);
         for (int b = 0; b < records.CountBackupFolders(s) && b < 8; ++b) {
-            records.AccessBackupPath(s, b, false, false, wxString());
-            records.AccessClearDays(s, b, false, false, defaults::ClearDays);
-            records.AccessEveryMinutes(s, b, false, false, defaults::EveryMinutes);
-            records.AccessExcludeText(s, b, false, false, defaults::ExcludeText);
-            records.StatusText(s, b, false, false, "x");
+            records.BackupPath({s, b});
+            records.Task({s, b});
+            records.StatusText({s, b});
             records.IsTaskHeld(s, b);
         }
     }

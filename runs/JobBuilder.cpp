@@ -1,25 +1,43 @@
 #include "runs/JobBuilder.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "settings/FolderRecords.h"
-#include "settings/SettingsKeys.h"
 
 namespace {
 
-engine::TaskSpec ReadTask(FolderRecords& r, int s, int b)
+engine::TaskSpec ReadTask(FolderRecords& r, TaskRef ref, const TaskOptions& options)
 {
     engine::TaskSpec task;
-    task.source = s;
-    task.backup = b;
-    task.backupPath = engine::PathToBytes(r.AccessBackupPath(s, b, false, false, wxString()));
-    task.exclude = r.AccessExclude(s, b, false, false, defaults::Exclude);
-    task.masks = engine::PathToBytes(r.AccessExcludeText(s, b, false, false, defaults::ExcludeText));
+    task.source = ref.source;
+    task.backup = ref.backup;
+    task.backupPath = PathToBytes(r.BackupPath(ref));
+    task.exclude = options.exclude;
+    task.masks = PathToBytes(options.excludeText);
     // A task whose options were found twice in the file does not clear until it is mended.
-    task.clear = r.AccessClear(s, b, false, false, defaults::Clear) && !r.IsTaskHeld(s, b);
-    task.clearDays = r.AccessClearDays(s, b, false, false, defaults::ClearDays);
-    task.ignoreFileTime = r.AccessIgnoreFileTime(s, b, false, false, defaults::IgnoreFileTime);
-    task.quiet = r.AccessQuiet(s, b, false, false, defaults::Quiet);
+    task.clear = options.clear && !r.IsTaskHeld(ref.source, ref.backup);
+    task.clearDays = options.clearDays;
+    task.ignoreFileTime = options.ignoreFileTime;
+    task.quiet = options.quiet;
     return task;
+}
+
+// Whether a task with `options` is due for `trigger`; `elapsedMinutes` is the minute counter.
+bool IsDue(const TaskOptions& options, RunTrigger trigger, long elapsedMinutes)
+{
+    switch (trigger) {
+    case TriggerStart:
+        return options.whenStart;
+    case TriggerExit:
+        return options.whenExit;
+    case TriggerTimer:
+        // A hand-edited period below 1 never comes due on the timer (and never divides by 0).
+        return options.every && options.everyMinutes >= 1 && elapsedMinutes % options.everyMinutes == 0;
+    case TriggerManual:
+        return true;
+    case TriggerOnce:
+        return options.whenStart || options.whenExit;
+    }
+    return false;
 }
 
 // The due tasks of one source; `backup` >= 0 takes only that one (no range check: an index
@@ -29,45 +47,29 @@ engine::SourceSpec PlanSource(FolderRecords& r, const RunRequest& request, int s
     engine::SourceSpec sourceSpec;
     sourceSpec.source = source;
     lastDue = false;
-    if (r.AccessSourceDisabled(source, false, false, defaults::SourceDisabled))
+    if (r.SourceDisabled(source))
         return sourceSpec;
-    sourceSpec.sourcePath = engine::PathToBytes(r.AccessSourcePath(source, false, false, wxString()));
+    sourceSpec.sourcePath = PathToBytes(r.SourcePath(source));
     const int count = r.CountBackupFolders(source);
     const int first = backup >= 0 ? backup : 0;
     const int end = backup >= 0 ? backup + 1 : count;
     for (int m = first; count > 0 && m < end; ++m) {
-        if (r.AccessBackupDisabled(source, m, false, false, defaults::BackupDisabled))
+        const TaskRef ref{source, m};
+        const TaskOptions options = r.Task(ref);
+        if (options.disabled)
             continue;
-        lastDue = IsTaskDue(r, request.trigger, request.elapsedMinutes, source, m);
+        lastDue = IsDue(options, request.trigger, request.elapsedMinutes);
         if (lastDue)
-            sourceSpec.tasks.push_back(ReadTask(r, source, m));
+            sourceSpec.tasks.push_back(ReadTask(r, ref, options));
     }
     return sourceSpec;
 }
 
 }  // namespace
 
-bool IsTaskDue(FolderRecords& r, RunTrigger trigger, long elapsedMinutes, int s, int b)
+bool IsTaskDue(FolderRecords& records, RunTrigger trigger, long elapsedMinutes, int source, int backup)
 {
-    switch (trigger) {
-    case TriggerStart:
-        return r.AccessWhenStart(s, b, false, false, defaults::WhenStart);
-    case TriggerExit:
-        return r.AccessWhenExit(s, b, false, false, defaults::WhenExit);
-    case TriggerTimer: {
-        if (!r.AccessEvery(s, b, false, false, defaults::Every))
-            return false;
-        const long minutes = r.AccessEveryMinutes(s, b, false, false, defaults::EveryMinutes);
-        // A hand-edited period below 1 never comes due on the timer (and never divides by 0).
-        return minutes >= 1 && elapsedMinutes % minutes == 0;
-    }
-    case TriggerManual:
-        return true;
-    case TriggerOnce:
-        return r.AccessWhenStart(s, b, false, false, defaults::WhenStart) ||
-               r.AccessWhenExit(s, b, false, false, defaults::WhenExit);
-    }
-    return false;
+    return IsDue(records.Task({source, backup}), trigger, elapsedMinutes);
 }
 
 PlannedRun PlanRun(FolderRecords& records, int sourceCount, const RunRequest& request)

@@ -1,12 +1,12 @@
 #include "runs/JobPaths.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 wxString JobSourcePath(const engine::RunJob& job, int source)
 {
     for (const engine::SourceSpec& s : job.sources) {
         if (s.source == source)
-            return engine::PathFromBytes(s.sourcePath);
+            return PathFromBytes(s.sourcePath);
     }
     return wxString();
 }
@@ -18,7 +18,7 @@ wxString JobBackupPath(const engine::RunJob& job, int source, int backup)
             continue;
         for (const engine::TaskSpec& t : s.tasks) {
             if (t.backup == backup)
-                return engine::PathFromBytes(t.backupPath);
+                return PathFromBytes(t.backupPath);
         }
     }
     return wxString();

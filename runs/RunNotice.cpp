@@ -1,6 +1,6 @@
 #include "runs/RunNotice.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "text/Texts.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::optional<wxString> RunNoticeText(const engine::RunJob& job, const engine::R
         const engine::TaskSpec* task = FindTask(job, result.source, result.backup);
         if (!task)
             continue;
-        const wxString backupPath = engine::PathFromBytes(task->backupPath);
+        const wxString backupPath = PathFromBytes(task->backupPath);
         wxString line;
         if (result.listedNothing)
             line = RunNoticeNoSourceLine(backupPath);

@@ -11,6 +11,7 @@ class FolderRecords;
 // error text of a source that listed nothing; empty when the task did nothing (skipped).
 wxString TaskStatusText(const engine::TaskResult& result, const wxString& sourcePath);
 
-// Stores the status text of `result` (when it has one) as the task's status text, then shows
-// the selected task's stored text on the status line.
-void StoreTaskResult(FolderRecords& records, const engine::TaskResult& result, const wxString& sourcePath);
+// Stores the status text of `result` (when it has one) as the task's status text. Returns what
+// the status line shows then: the selected task's stored text (or the greeting), or empty when
+// nothing was stored.
+wxString StoreTaskResult(FolderRecords& records, const engine::TaskResult& result, const wxString& sourcePath);

@@ -84,189 +84,136 @@ bool FolderRecords::MakeTaskKey(int source, int backup, const wxString& name, wx
     return true;
 }
 
-long FolderRecords::AccessSelectedSource(bool write, long value)
+bool FolderRecords::TaskKey(TaskRef task, const char* name, wxString& key) const
 {
-    if (write) {
-        WriteNumber(keys::IndexWorkingFolder, value);
-        return value;
-    }
-    return ReadNumber(keys::IndexWorkingFolder, value);
+    return MakeTaskKey(task.source, task.backup, name, key);
 }
 
-long FolderRecords::AccessSelectedBackup(int source, bool write, long value)
+int FolderRecords::SelectedSource() const
+{
+    return int(ReadNumber(keys::IndexWorkingFolder, defaults::IndexWorkingFolder));
+}
+
+void FolderRecords::SetSelectedSource(int source)
+{
+    WriteNumber(keys::IndexWorkingFolder, source);
+}
+
+int FolderRecords::SelectedBackup(int source) const
 {
     const wxString group = SourceGroupPath(source);
     if (group.empty())
-        return value;
-    const wxString key = group + "/" + keys::IndexBackupFolder;
-    if (write) {
-        WriteNumber(key, value);
-        return value;
-    }
-    return ReadNumber(key, value);
+        return int(defaults::IndexBackupFolder);
+    return int(ReadNumber(group + "/" + keys::IndexBackupFolder, defaults::IndexBackupFolder));
 }
 
-bool FolderRecords::AccessSourceDisabled(int source, bool show, bool write, bool value)
+void FolderRecords::SetSelectedBackup(int source, int backup)
 {
     const wxString group = SourceGroupPath(source);
-    if (!group.empty()) {
-        const wxString key = group + "/" + keys::Disabled;
-        if (write)
-            WriteFlag(key, value);
-        else
-            value = ReadFlag(key, value);
-    }
-    if (show && m_view)
-        m_view->ShowFlag(OptionControl::SourceDisabled, value);
-    return value;
+    if (!group.empty())
+        WriteNumber(group + "/" + keys::IndexBackupFolder, backup);
 }
 
-wxString FolderRecords::AccessSourcePath(int source, bool show, bool write, const wxString& value)
+TaskRef FolderRecords::SelectedTask() const
 {
-    wxString result = value;
-    if (write)
-        result.Trim(true);
+    const int source = SelectedSource();
+    return {source, SelectedBackup(source)};
+}
+
+bool FolderRecords::SourceDisabled(int source) const
+{
     const wxString group = SourceGroupPath(source);
-    if (!group.empty()) {
-        const wxString key = group + "/" + keys::Path;
-        if (write && !result.empty())
-            WriteText(key, result);
-        else
-            result = ReadText(key, result);  // an empty path is never stored
-    }
-    if (show && m_view)
-        m_view->ShowSourcePath(source, result);
-    return result;
+    return group.empty() ? defaults::SourceDisabled : ReadFlag(group + "/" + keys::Disabled, defaults::SourceDisabled);
 }
 
-bool FolderRecords::TaskFlag(int source, int backup, const char* name, OptionControl control,
-                             bool show, bool write, bool value)
+void FolderRecords::SetSourceDisabled(int source, bool disabled)
 {
-    wxString key;
-    if (MakeTaskKey(source, backup, name, key)) {
-        if (write)
-            WriteFlag(key, value);
-        else
-            value = ReadFlag(key, value);
-    }
-    if (show && m_view)
-        m_view->ShowFlag(control, value);
-    return value;
+    const wxString group = SourceGroupPath(source);
+    if (!group.empty())
+        WriteFlag(group + "/" + keys::Disabled, disabled);
 }
 
-long FolderRecords::TaskNumber(int source, int backup, const char* name, OptionControl control,
-                               bool show, bool write, long value)
+wxString FolderRecords::SourcePath(int source) const
 {
-    wxString key;
-    if (MakeTaskKey(source, backup, name, key)) {
-        if (write)
-            WriteNumber(key, value);
-        else
-            value = ReadNumber(key, value);
-    }
-    if (show && m_view)
-        m_view->ShowText(control, wxString::Format("%ld", value));  // long is 64-bit here: no truncation
-    return value;
+    const wxString group = SourceGroupPath(source);
+    return group.empty() ? wxString() : ReadText(group + "/" + keys::Path, wxString());
 }
 
-bool FolderRecords::AccessWhenStart(int s, int b, bool show, bool write, bool value)
+void FolderRecords::SetSourcePath(int source, const wxString& path)
 {
-    return TaskFlag(s, b, keys::WhenStart, OptionControl::WhenStart, show, write, value);
+    wxString trimmed = path;
+    trimmed.Trim(true);
+    const wxString group = SourceGroupPath(source);
+    if (!group.empty() && !trimmed.empty())
+        WriteText(group + "/" + keys::Path, trimmed);
 }
 
-bool FolderRecords::AccessWhenExit(int s, int b, bool show, bool write, bool value)
+TaskOptions FolderRecords::Task(TaskRef task) const
 {
-    return TaskFlag(s, b, keys::WhenExit, OptionControl::WhenExit, show, write, value);
-}
-
-bool FolderRecords::AccessEvery(int s, int b, bool show, bool write, bool value)
-{
-    return TaskFlag(s, b, keys::Every, OptionControl::Every, show, write, value);
-}
-
-long FolderRecords::AccessEveryMinutes(int s, int b, bool show, bool write, long value)
-{
-    if (write)
-        value = std::max(value, 1L);
-    return TaskNumber(s, b, keys::EveryMinutes, OptionControl::EveryMinutes, show, write, value);
-}
-
-bool FolderRecords::AccessExclude(int s, int b, bool show, bool write, bool value)
-{
-    return TaskFlag(s, b, keys::Exclude, OptionControl::Exclude, show, write, value);
-}
-
-wxString FolderRecords::AccessExcludeText(int s, int b, bool show, bool write, const wxString& value)
-{
-    wxString result = value;
-    wxString key;
-    if (MakeTaskKey(s, b, keys::ExcludeText, key)) {
-        if (write) {
-            WriteText(key, result);
-        } else {
-            result = ReadText(key, result);
+    TaskOptions options;
+    wxString group;  // ".../backupfolders/B/"
+    if (!TaskKey(task, "", group))
+        return options;
+    for (size_t i = 0; i < taskOptionCount; ++i) {
+        const TaskOptionRow& row = taskOptionTable[i];
+        const wxString key = group + row.key;
+        switch (row.kind) {
+        case TaskOptionRow::Flag: options.*row.flag = ReadFlag(key, options.*row.flag); break;
+        case TaskOptionRow::Number: options.*row.number = ReadNumber(key, options.*row.number); break;
+        case TaskOptionRow::Text: options.*row.text = ReadText(key, options.*row.text); break;
         }
     }
-    if (show && m_view)
-        m_view->ShowText(OptionControl::ExcludeText, result);
-    return result;
+    return options;
 }
 
-bool FolderRecords::AccessClear(int s, int b, bool show, bool write, bool value)
+void FolderRecords::SetTask(TaskRef task, const TaskOptions& options)
 {
-    return TaskFlag(s, b, keys::Clear, OptionControl::Clear, show, write, value);
-}
-
-long FolderRecords::AccessClearDays(int s, int b, bool show, bool write, long value)
-{
-    if (write)
-        value = std::max(value, 0L);
-    return TaskNumber(s, b, keys::ClearDays, OptionControl::ClearDays, show, write, value);
-}
-
-bool FolderRecords::AccessQuiet(int s, int b, bool show, bool write, bool value)
-{
-    return TaskFlag(s, b, keys::Quiet, OptionControl::Quiet, show, write, value);
-}
-
-bool FolderRecords::AccessIgnoreFileTime(int s, int b, bool show, bool write, bool value)
-{
-    return TaskFlag(s, b, keys::IgnoreFileTime, OptionControl::IgnoreFileTime, show, write, value);
-}
-
-bool FolderRecords::AccessBackupDisabled(int s, int b, bool show, bool write, bool value)
-{
-    return TaskFlag(s, b, keys::Disabled, OptionControl::BackupDisabled, show, write, value);
-}
-
-wxString FolderRecords::AccessBackupPath(int s, int b, bool show, bool write, const wxString& value)
-{
-    if (write && value.empty())
-        return wxString();
-    wxString result = value;
-    wxString key;
-    if (MakeTaskKey(s, b, keys::Path, key)) {
-        if (write)
-            WriteText(key, result);
-        else
-            result = ReadText(key, result);
+    wxString group;
+    if (!TaskKey(task, "", group))
+        return;
+    for (size_t i = 0; i < taskOptionCount; ++i) {
+        const TaskOptionRow& row = taskOptionTable[i];
+        const wxString key = group + row.key;
+        switch (row.kind) {
+        case TaskOptionRow::Flag: WriteFlag(key, options.*row.flag); break;
+        case TaskOptionRow::Number: WriteNumber(key, std::max(options.*row.number, row.least)); break;
+        case TaskOptionRow::Text: WriteText(key, options.*row.text); break;
+        }
     }
-    if (show && m_view)
-        m_view->ShowBackupPath(b, result);
-    return result;
 }
 
-wxString FolderRecords::StatusText(int s, int b, bool show, bool write, const wxString& text)
+void FolderRecords::SetTaskFlag(TaskRef task, bool TaskOptions::*member, bool value)
 {
-    wxString result = text.empty() ? Greeting() : text;
-    wxString key;
-    if (MakeTaskKey(s, b, keys::StatusTextKey, key)) {
-        if (write)
-            WriteText(key, result);
-        else
-            result = ReadText(key, result);
+    for (size_t i = 0; i < taskOptionCount; ++i) {
+        const TaskOptionRow& row = taskOptionTable[i];
+        wxString key;
+        if (row.flag == member && TaskKey(task, row.key, key))
+            WriteFlag(key, value);
     }
-    if (show && m_view)
-        m_view->ShowStatus(result);
-    return result;
+}
+
+wxString FolderRecords::BackupPath(TaskRef task) const
+{
+    wxString key;
+    return TaskKey(task, keys::Path, key) ? ReadText(key, wxString()) : wxString();
+}
+
+void FolderRecords::SetBackupPath(TaskRef task, const wxString& path)
+{
+    wxString key;
+    if (!path.empty() && TaskKey(task, keys::Path, key))
+        WriteText(key, path);
+}
+
+wxString FolderRecords::StatusText(TaskRef task) const
+{
+    wxString key;
+    return TaskKey(task, keys::StatusTextKey, key) ? ReadText(key, Greeting()) : Greeting();
+}
+
+void FolderRecords::SetStatusText(TaskRef task, const wxString& text)
+{
+    wxString key;
+    if (TaskKey(task, keys::StatusTextKey, key))
+        WriteText(key, text.empty() ? Greeting() : text);
 }

@@ -1,25 +1,18 @@
-// Position-addressed reads and writes of source and backup folder entries.
-// Every accessor takes (indexes, show, write, value): a read returns the stored value or
-// `value` as the default; a write stores `value` and returns it; show puts the result into
-// its control, even when no key could be built; an index out of range builds no key.
-// Values are not cached: each call goes to the store. Only the positions of the listed
-// source folders are kept (SourceGroups), so the records never ask a window anything.
+// The settings of the listed folders, addressed by position: a source by its index in the
+// source list, a task by TaskRef. Reads give the stored value or the default when the key is
+// absent or cannot be built (an index out of range); writes to a task that cannot be addressed
+// do nothing. Values are not cached: each call goes to the store. Only the positions of the
+// listed source folders are kept (SourceGroups), so the records never ask a window anything:
+// showing a value is the caller's business (FolderView).
 #pragma once
 
-#include "settings/FolderView.h"
 #include "settings/SourceGroups.h"
+#include "settings/TaskOptions.h"
 
 #include <wx/string.h>
 
 class FolderRecords {
 public:
-    FolderRecords() = default;
-    explicit FolderRecords(FolderView& view) : m_view(&view) {}
-
-    // Where `show` puts values; null shows nothing.
-    void SetView(FolderView* view) { m_view = view; }
-    FolderView* View() const { return m_view; }
-
     // The listed source folders: a source index is a position in this list.
     SourceGroups& Sources() { return m_sources; }
     const SourceGroups& Sources() const { return m_sources; }
@@ -33,36 +26,36 @@ public:
     // "/workingfolders/S" of source `source`, or empty when the index is out of range.
     wxString SourceGroupPath(int source) const;
 
-    // Source level
-    long AccessSelectedSource(bool write, long value);
-    long AccessSelectedBackup(int source, bool write, long value);
-    bool AccessSourceDisabled(int source, bool show, bool write, bool value);
-    wxString AccessSourcePath(int source, bool show, bool write, const wxString& value);
+    // The selected task: the source selected in the list and the backup folder selected for it.
+    int SelectedSource() const;
+    void SetSelectedSource(int source);
+    int SelectedBackup(int source) const;
+    void SetSelectedBackup(int source, int backup);
+    TaskRef SelectedTask() const;
 
-    // Task level
-    bool AccessWhenStart(int source, int backup, bool show, bool write, bool value);
-    bool AccessWhenExit(int source, int backup, bool show, bool write, bool value);
-    bool AccessEvery(int source, int backup, bool show, bool write, bool value);
-    long AccessEveryMinutes(int source, int backup, bool show, bool write, long value);
-    bool AccessExclude(int source, int backup, bool show, bool write, bool value);
-    wxString AccessExcludeText(int source, int backup, bool show, bool write, const wxString& value);
-    bool AccessClear(int source, int backup, bool show, bool write, bool value);
-    long AccessClearDays(int source, int backup, bool show, bool write, long value);
-    bool AccessQuiet(int source, int backup, bool show, bool write, bool value);
-    bool AccessIgnoreFileTime(int source, int backup, bool show, bool write, bool value);
-    bool AccessBackupDisabled(int source, int backup, bool show, bool write, bool value);
-    wxString AccessBackupPath(int source, int backup, bool show, bool write, const wxString& value);
+    bool SourceDisabled(int source) const;
+    void SetSourceDisabled(int source, bool disabled);
+    wxString SourcePath(int source) const;
+    // Trailing white space is dropped and an empty path is never stored.
+    void SetSourcePath(int source, const wxString& path);
 
-    // The remembered status text of a task; an empty `text` becomes the greeting first.
-    wxString StatusText(int source, int backup, bool show, bool write, const wxString& text);
+    TaskOptions Task(TaskRef task) const;
+    // Writes every option (in taskOptionTable's order), numbers raised to their least value.
+    void SetTask(TaskRef task, const TaskOptions& options);
+    // Writes the one flag `member` of the task, leaving its other keys as they are.
+    void SetTaskFlag(TaskRef task, bool TaskOptions::*member, bool value);
+    wxString BackupPath(TaskRef task) const;
+    // An empty path is never stored.
+    void SetBackupPath(TaskRef task, const wxString& path);
+    // The remembered status text of a task, or the greeting when there is none.
+    wxString StatusText(TaskRef task) const;
+    // An empty text is stored as the greeting.
+    void SetStatusText(TaskRef task, const wxString& text);
 
 private:
-    bool TaskFlag(int source, int backup, const char* name, OptionControl control, bool show,
-                  bool write, bool value);
-    long TaskNumber(int source, int backup, const char* name, OptionControl control, bool show,
-                    bool write, long value);
+    // The key `name` of the task's group, or false when the task cannot be addressed.
+    bool TaskKey(TaskRef task, const char* name, wxString& key) const;
 
-    FolderView* m_view = nullptr;
     SourceGroups m_sources;
 };
 

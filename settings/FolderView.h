@@ -1,6 +1,8 @@
-// Where the folder records show a value when an accessor is asked to: the controls of the
-// main window, which provides it (tests can too). The records work without one.
+// Where the window shows the values of the folder records: its controls (tests provide a
+// stand-in). The records themselves never show anything.
 #pragma once
+
+#include "settings/TaskOptions.h"
 
 #include <wx/string.h>
 
@@ -34,3 +36,6 @@ public:
     // Field 0 of the status line.
     virtual void ShowStatus(const wxString& text) = 0;
 };
+
+// Puts every option of `options` into its control.
+void ShowTaskOptions(FolderView& view, const TaskOptions& options);

@@ -1,5 +1,6 @@
 #include "settings/IniCleaning.h"
 
+#include "base/PathBytes.h"
 #include "settings/IniSyntax.h"
 #include "text/SettingsTexts.h"
 
@@ -8,59 +9,6 @@
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// The code point of the UTF-8 sequence at `bytes[i]` and its length, or length 0 when the
-// sequence is not valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut short).
-wxUint32 DecodeSequence(std::string_view bytes, size_t i, size_t& length)
-{
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    wxUint32 code = 0;
-    wxUint32 least = 0;
-    length = 0;
-    if (lead < 0x80)
-        return length = 1, lead;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, code = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, code = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, code = lead & 0x07, least = 0x10000;
-    else
-        return length = 0, 0;
-    if (i + length > bytes.size())
-        return length = 0, 0;
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return length = 0, 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        return length = 0, 0;
-    return code;
-}
-
-// One line's bytes as text: UTF-8, and each byte that is not part of valid UTF-8 as the
-// private-use character U+100000 + byte, the mapping folder paths use (engine/PathText), so
-// a path reads back as its bytes. `valid` tells whether every byte was UTF-8.
-wxString DecodeLine(std::string_view bytes, bool& valid)
-{
-    valid = true;
-    wxString text;
-    for (size_t i = 0; i < bytes.size();) {
-        size_t length = 0;
-        const wxUint32 code = DecodeSequence(bytes, i, length);
-        if (length == 0) {
-            valid = false;
-            text += wxUniChar(0x100000 + static_cast<unsigned char>(bytes[i]));
-            ++i;
-        } else {
-            text += wxUniChar(code);
-            i += length;
-        }
-    }
-    return text;
-}
 
 // The framework splits its text at carriage returns and stops reading at a NUL.
 bool HoldsLineBreaker(const wxString& line)
@@ -253,8 +201,9 @@ CleanIni CleanIniBytes(std::string_view bytes)
     std::vector<wxString> lines;
     std::vector<bool> valid;
     for (std::string_view raw : SplitLines(bytes)) {
+        // Each line on its own: a bad byte never changes how the next line reads.
         bool ok = true;
-        lines.push_back(DecodeLine(raw, ok));
+        lines.push_back(TextFromUtf8(raw, ok));
         valid.push_back(ok);
     }
     return Cleaner(std::move(lines)).Run(valid);

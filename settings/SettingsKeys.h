@@ -36,18 +36,9 @@ inline constexpr long Elapsed = 0;
 inline constexpr long IndexWorkingFolder = 0;
 inline constexpr long IndexBackupFolder = 0;
 inline constexpr bool SourceDisabled = false;
-inline constexpr bool BackupDisabled = false;
-inline constexpr bool WhenStart = false;
-inline constexpr bool WhenExit = false;
-inline constexpr bool Every = true;
-inline constexpr long EveryMinutes = 60;
-inline constexpr bool Exclude = true;
+// A task's options have theirs in taskOptionTable (TaskOptions.h); the masks' text is long
+// enough to be named here, and benchmarks and engine tests use it as a typical mask list.
 // Stored and shown exactly as given; each "\" stands for the folder separator when matched.
 inline constexpr const char* ExcludeText =
     "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
-inline constexpr bool Clear = false;
-inline constexpr long ClearDays = 30;
-inline constexpr bool Quiet = true;
-inline constexpr bool IgnoreFileTime = false;
-
 }  // namespace defaults

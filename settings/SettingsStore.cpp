@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "base/PathBytes.h"
 #include "settings/FileReplacement.h"
 #include "settings/RelativePaths.h"
 #include "text/SettingsTexts.h"
@@ -70,17 +71,12 @@ wxString Literal(const wxString& value)
     return literal;
 }
 
-std::string Utf8Path(const wxString& path)
-{
-    return std::string(path.utf8_str());
-}
-
 }  // namespace
 
 SettingsStore* SettingsStore::Open(const wxString& filePath)
 {
     int error = 0;
-    std::string bytes = ReadBytes(Utf8Path(filePath), error);
+    std::string bytes = ReadBytes(PathToBytes(filePath), error);
     return Build(filePath, std::move(bytes), error);
 }
 
@@ -151,7 +147,7 @@ bool SettingsStore::Flush(bool)
         m_saveError = SettingsNotRead(m_filePath, wxString());
         return false;
     }
-    const ReplaceResult result = ReplaceFileContent(Utf8Path(m_filePath), bytes);
+    const ReplaceResult result = ReplaceFileContent(PathToBytes(m_filePath), bytes);
     if (!result.ok) {
         m_saveError = wxSysErrorMsgStr(result.error);
         return false;

@@ -1,21 +1,14 @@
 #include "text/RunTexts.h"
 
+#include "base/PathBytes.h"
 #include "text/ErrorTexts.h"
 #include "text/Texts.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 namespace {
-
-// Paths are UTF-8 by convention; bytes that are not valid UTF-8 show as private-use
-// characters, as everywhere else in the program.
-wxString FromBytes(const std::string& path)
-{
-    return wxString(path.data(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA), path.size());
-}
 
 wxString WithPercent(const wxString& title, int percent)
 {
@@ -95,7 +88,7 @@ wxString TaskEndText(const engine::TaskResult& result, const wxString& sourcePat
     const wxString summary = RunSummary(c.copied, c.deleted, c.errors, SummaryTime(result.endedAt));
     // Why the task did less than asked comes first.
     if (result.driveNotMounted)
-        return DriveNotMountedMessage(FromBytes(result.unmountedFolder)) + " " + summary;
+        return DriveNotMountedMessage(PathFromBytes(result.unmountedFolder)) + " " + summary;
     const wxString permissions = result.permissionsNotKept ? Tr(texts::PermissionsNotKept) + " " : wxString();
     if (result.clearingRefused)
         return Tr(texts::NotClearedHoldsMore) + " " + permissions + summary;
@@ -108,21 +101,21 @@ wxString EngineErrorText(const engine::EngineError& error)
     bool withReason = true;
     switch (error.kind) {
     case engine::ErrorKind::CopyFailed:
-        text = wxString::Format(_("Failed to copy the file '%s' to '%s'"), FromBytes(error.path), FromBytes(error.other));
+        text = wxString::Format(_("Failed to copy the file '%s' to '%s'"), PathFromBytes(error.path), PathFromBytes(error.other));
         break;
     case engine::ErrorKind::FolderNotCreated:
-        text = wxString::Format(_("Directory '%s' couldn't be created"), FromBytes(error.path));
+        text = wxString::Format(_("Directory '%s' couldn't be created"), PathFromBytes(error.path));
         break;
     case engine::ErrorKind::UnreadableFolder:
         text = wxString::Format(_("Can not enumerate files in directory '%s'"),
-                                FromBytes(error.path.empty() ? std::string("/") : error.path));
+                                PathFromBytes(error.path.empty() ? std::string("/") : error.path));
         withReason = false;  // the framework reports this one without the system's reason
         break;
     case engine::ErrorKind::SameNameOnDrive:
-        text = wxString::Format(Tr(texts::SameNameOnDrive), FromBytes(error.path), FromBytes(error.other));
+        text = wxString::Format(Tr(texts::SameNameOnDrive), PathFromBytes(error.path), PathFromBytes(error.other));
         break;
     default:
-        text = wxString::Format(Tr(OwnText(error.kind)), FromBytes(error.path));
+        text = wxString::Format(Tr(OwnText(error.kind)), PathFromBytes(error.path));
         break;
     }
     if (error.refusal != engine::TargetRefusal::None)

@@ -1,6 +1,6 @@
 #include "ui/EngineErrorLog.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "text/RunTexts.h"
 #include "ui/SessionLog.h"
 
@@ -23,7 +23,7 @@ bool LogWritesToStderr()
 
 void WriteToStderr(const wxString& text)
 {
-    const std::string bytes = engine::PathToBytes(text) + "\n";
+    const std::string bytes = PathToBytes(text) + "\n";
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
 }

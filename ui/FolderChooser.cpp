@@ -1,6 +1,6 @@
 #include "ui/FolderChooser.h"
 
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 
 #include <wx/dirdlg.h>
 
@@ -36,7 +36,7 @@ wxString AskForFolder(wxWindow* parent, const wxString& message, const wxString&
     wxDirDialog dialog(parent, message, wxString(), style);
     GtkWidget* chooser = static_cast<GtkWidget*>(dialog.GetHandle());
     if (!startFolder.empty())
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), engine::PathToBytes(startFolder).c_str());
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), PathToBytes(startFolder).c_str());
     ChooserAnswer answer;
     const gulong handler = g_signal_connect(chooser, "response", G_CALLBACK(KeepChosenBytes), &answer);
     const int result = dialog.ShowModal();
@@ -45,5 +45,5 @@ wxString AskForFolder(wxWindow* parent, const wxString& message, const wxString&
         return wxString();
     // A modal hook (tests) can answer without GTK's chooser ever being shown: the framework's
     // path is then the answer.
-    return answer.answered ? engine::PathFromBytes(answer.folder) : dialog.GetPath();
+    return answer.answered ? PathFromBytes(answer.folder) : dialog.GetPath();
 }

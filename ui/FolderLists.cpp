@@ -2,7 +2,7 @@
 
 #include "engine/BackupPlacement.h"
 #include "engine/Engine.h"
-#include "engine/PathText.h"
+#include "base/PathBytes.h"
 #include "settings/FolderRecords.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -54,5 +54,5 @@ bool BackupHoldsMoreThanBackup(const wxString& backupPath, const wxString& sourc
 {
     if (backupPath.empty() || sourcePath.empty())
         return false;
-    return engine::HoldsMoreThanBackup(engine::PathToBytes(backupPath), engine::PathToBytes(sourcePath), engine::UserHomeFolder());
+    return engine::HoldsMoreThanBackup(PathToBytes(backupPath), PathToBytes(sourcePath), engine::UserHomeFolder());
 }

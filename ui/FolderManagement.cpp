@@ -47,16 +47,16 @@ bool IsValidPosition(const wxItemContainer& list, long index)
 void MainFrame::SelectSource(int index, bool saveCurrentFirst)
 {
     if (saveCurrentFirst) {
-        const int previous = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-        SaveCurrentSource(previous, int(m_records.AccessSelectedBackup(previous, false, defaults::IndexBackupFolder)));
+        const TaskRef previous = m_records.SelectedTask();
+        SaveCurrentSource(previous.source, previous.backup);
     }
     if (comboboxSource->IsListEmpty() || !IsValidPosition(*comboboxSource, index))
         return;
-    const int backup = int(m_records.AccessSelectedBackup(index, false, defaults::IndexBackupFolder));
+    const int backup = m_records.SelectedBackup(index);
     ShowSourceEntry(index);
     LoadBackupList(m_records, index, *listboxBackup);
-    m_records.AccessSourceDisabled(index, true, false, defaults::SourceDisabled);
-    m_records.AccessSelectedSource(true, index);
+    ShowFlag(OptionControl::SourceDisabled, m_records.SourceDisabled(index));
+    m_records.SetSelectedSource(index);
     LoadTaskOptions(index, backup);
 }
 
@@ -66,7 +66,7 @@ void MainFrame::SaveCurrentSource(int sourceIndex, int backupIndex)
     // that no entry answers to.
     if (!IsValidPosition(*comboboxSource, sourceIndex))
         return;
-    m_records.AccessSelectedSource(true, sourceIndex);
+    m_records.SetSelectedSource(sourceIndex);
     SaveBackupList(m_records, sourceIndex, *listboxBackup);
     SaveTaskOptions(sourceIndex, backupIndex);
 }
@@ -78,7 +78,7 @@ void MainFrame::OnSourceSelected(wxCommandEvent& event)
 
 void MainFrame::OnSourceAdd(wxCommandEvent&)
 {
-    const int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int i = m_records.SelectedSource();
     const wxString defaultPath = IsValidPosition(*comboboxSource, i) ? comboboxSource->GetString(i) : wxString();
     const wxString path = AskForFolder(this, Tr(texts::AddSourcePrompt), defaultPath, wxDD_NEW_DIR_BUTTON);
     if (path.empty() || IsListed(*comboboxSource, path))
@@ -86,15 +86,15 @@ void MainFrame::OnSourceAdd(wxCommandEvent&)
     const wxString group = UniqueGroupName(keys::WorkingFolders, GroupNameFromPath(path));
     const int n = m_records.Sources().Append(group);
     comboboxSource->Append(path);
-    m_records.AccessSelectedSource(true, n);
-    m_records.AccessSourcePath(n, false, true, path);
+    m_records.SetSelectedSource(n);
+    m_records.SetSourcePath(n, path);
     SelectSource(n, false);
     SetStatusText(SourceAddedMessage(path), 0);
 }
 
 void MainFrame::OnSourceChange(wxCommandEvent&)
 {
-    int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    int i = m_records.SelectedSource();
     const bool hasEntry = IsValidPosition(*comboboxSource, i);
     if (!comboboxSource->IsListEmpty() && !hasEntry)
         return;  // a stored selection that no entry answers to: nothing to change
@@ -113,7 +113,7 @@ void MainFrame::OnSourceChange(wxCommandEvent&)
         message = SourceAddedMessage(path);
     }
     SetStatusText(message, 0);
-    m_records.AccessSourcePath(i, false, true, path);
+    m_records.SetSourcePath(i, path);
     ShowSourceEntry(i);
 }
 
@@ -121,7 +121,7 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
 {
     if (comboboxSource->IsListEmpty())
         return;
-    const int i = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int i = m_records.SelectedSource();
     if (!IsValidPosition(*comboboxSource, i))
         return;
     if (!Confirmed(ConfirmDeleteSource(comboboxSource->GetString(i))))
@@ -130,7 +130,7 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
     m_records.Sources().Remove(i);
     comboboxSource->Delete(unsigned(i));
     const int n = IsValidPosition(*comboboxSource, i) ? i : 0;
-    m_records.AccessSelectedSource(true, n);
+    m_records.SetSelectedSource(n);
     if (comboboxSource->IsListEmpty()) {
         // Nothing is selected any more: the window shows an empty list and the defaults.
         ShowSourceEntry(wxNOT_FOUND);
@@ -144,18 +144,20 @@ void MainFrame::OnSourceDelete(wxCommandEvent&)
 
 void MainFrame::OnBackupAdd(wxCommandEvent&)
 {
-    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int s = m_records.SelectedSource();
     if (!IsValidPosition(*comboboxSource, s))
         return;  // no source to add a backup folder to
-    int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    int b = m_records.SelectedBackup(s);
     if (!IsValidPosition(*listboxBackup, b)) {
         if (!listboxBackup->IsEmpty())
             listboxBackup->SetSelection(0);
-        m_records.AccessSelectedBackup(s, true, 0);
+        m_records.SetSelectedBackup(s, 0);
         b = 0;
     }
-    const wxString defaultPath = m_records.AccessBackupPath(s, b, true, false, wxString());
-    const wxString sourcePath = m_records.AccessSourcePath(s, true, false, wxString());
+    const wxString defaultPath = m_records.BackupPath({s, b});
+    ShowBackupPath(b, defaultPath);
+    const wxString sourcePath = m_records.SourcePath(s);
+    ShowSourcePath(s, sourcePath);
     const wxString path = AskForFolder(this, AddBackupPrompt(sourcePath), defaultPath, wxDD_NEW_DIR_BUTTON);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
@@ -169,10 +171,10 @@ void MainFrame::OnBackupAdd(wxCommandEvent&)
 
 void MainFrame::OnBackupChange(wxCommandEvent&)
 {
-    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int s = m_records.SelectedSource();
     if (!IsValidPosition(*comboboxSource, s))
         return;  // no source whose backup folder could change
-    int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    int b = m_records.SelectedBackup(s);
     if (!IsValidPosition(*listboxBackup, b)) {
         if (!listboxBackup->IsEmpty())
             listboxBackup->SetSelection(0);
@@ -183,7 +185,7 @@ void MainFrame::OnBackupChange(wxCommandEvent&)
     const wxString path = AskForFolder(this, ChangeBackupPrompt(comboboxSource->GetValue()), current, wxDD_DEFAULT_STYLE);
     if (path.empty() || IsListed(*listboxBackup, path))
         return;
-    WarnWhenHoldingSource(path, m_records.AccessSourcePath(s, false, false, wxString()));
+    WarnWhenHoldingSource(path, m_records.SourcePath(s));
     wxString message;
     if (m_records.CountBackupFolders(s) >= 1 && IsValidPosition(*listboxBackup, b)) {
         const wxString replaced = listboxBackup->GetString(b);
@@ -200,13 +202,14 @@ void MainFrame::OnBackupChange(wxCommandEvent&)
 
 void MainFrame::OnBackupDelete(wxCommandEvent&)
 {
-    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
+    const int s = m_records.SelectedSource();
     if (m_records.CountBackupFolders(s) == 0)
         return;
-    int c = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
+    int c = m_records.SelectedBackup(s);
     if (!IsValidPosition(*listboxBackup, c))
         return;  // the stored selection names no listed entry
-    const wxString path = m_records.AccessBackupPath(s, c, true, false, wxString());
+    const wxString path = m_records.BackupPath({s, c});
+    ShowBackupPath(c, path);
     if (!Confirmed(ConfirmDeleteBackup(path)))
         return;
     const wxString parent = m_records.SourceGroupPath(s) + "/" + keys::BackupFolders;
@@ -214,6 +217,6 @@ void MainFrame::OnBackupDelete(wxCommandEvent&)
     listboxBackup->Delete(unsigned(c));
     if (!IsValidPosition(*listboxBackup, c))
         c = 0;
-    m_records.AccessSelectedBackup(s, true, c);
+    m_records.SetSelectedBackup(s, c);
     SelectSource(s, false);
 }

@@ -45,9 +45,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    : m_records(*this),
-      // CallAfter is safe from any thread: the worker's reports reach the window through it.
-      m_worker(std::make_unique<RunWorker>([this](std::function<void()> call) { CallAfter(std::move(call)); })),
+    // CallAfter is safe from any thread: the worker's reports reach the window through it.
+    : m_worker(std::make_unique<RunWorker>([this](std::function<void()> call) { CallAfter(std::move(call)); })),
       m_progressTimer(this, ID_PROGRESS_TIMER)
 {
     Create(nullptr, wxID_ANY, title, pos, size, style);

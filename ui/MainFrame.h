@@ -201,7 +201,7 @@ private:
     void OnWhenExitClicked(wxCommandEvent& event);
     void OnClearClicked(wxCommandEvent& event);
     void OnQuietOrIgnoreTimeClicked(wxCommandEvent& event);
-    void StoreClickedTaskFlag(const char* key, bool value);
+    void StoreClickedTaskFlag(bool TaskOptions::*flag, bool value);
     void OnClearDaysTyped(wxCommandEvent& event);
     void MarkClearDaysEntry();
     // Runs, hiding, closing

@@ -6,7 +6,6 @@
 #include "runs/JobPaths.h"
 #include "runs/ProgressModel.h"
 #include "runs/TaskResults.h"
-#include "settings/SettingsKeys.h"
 #include "ui/EngineErrorLog.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
@@ -60,17 +59,16 @@ bool MainFrame::RunBackup(RunTrigger trigger)
         return false;
     m_statusBar->minuteTimer.Stop();
 
-    const int selectedSource = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-    const int selectedBackup = int(m_records.AccessSelectedBackup(selectedSource, false, defaults::IndexBackupFolder));
-    SaveCurrentSource(selectedSource, selectedBackup);
+    const TaskRef selected = m_records.SelectedTask();
+    SaveCurrentSource(selected.source, selected.backup);
     togglebuttonBackupNow->SetValue(true);
 
     RunRequest request;
     request.trigger = trigger;
     request.elapsedMinutes = m_minutes.Value();
     if (trigger == TriggerManual && !checkboxAll->GetValue()) {
-        request.onlySource = selectedSource;
-        request.onlyBackup = selectedBackup;
+        request.onlySource = selected.source;
+        request.onlyBackup = selected.backup;
     }
     m_plan = PlanRun(m_records, SourceCount(), request);
     if (trigger == TriggerStart && m_plan.HasTasks())
@@ -161,7 +159,9 @@ void MainFrame::OnTaskFinished(const engine::TaskResult& result)
         m_progress->TaskFinished();
     SetBusy(false);
     m_shownProgress.clear();
-    StoreTaskResult(m_records, result, JobSourcePath(m_worker->Job(), result.source));
+    const wxString shown = StoreTaskResult(m_records, result, JobSourcePath(m_worker->Job(), result.source));
+    if (!shown.empty())
+        ShowStatus(shown);
 }
 
 void MainFrame::OnRunFinished(const engine::RunReport& report)
@@ -174,7 +174,7 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
     SetBusy(false);
     EnableControls(true);
     if (EndedAtDueSource(m_plan, report))
-        SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
+        SelectSource(m_records.SelectedSource(), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
     m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);

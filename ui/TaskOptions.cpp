@@ -1,7 +1,5 @@
 // Loading and storing the option controls of the selected task, and the boxes that store
 // their state at every click.
-#include "settings/SettingsFile.h"
-#include "settings/SettingsKeys.h"
 #include "text/SettingsTexts.h"
 #include "text/Texts.h"
 #include "ui/FolderLists.h"
@@ -50,9 +48,7 @@ void MainFrame::MarkClearDaysEntry()
         textctrlClear->SetBackgroundColour(wxNullColour);
         textctrlClear->UnsetToolTip();
     } else {
-        const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-        const int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
-        const long kept = m_records.AccessClearDays(s, b, false, false, defaults::ClearDays);
+        const long kept = m_records.Task(m_records.SelectedTask()).clearDays;
         textctrlClear->SetBackgroundColour(wxColour(255, 204, 204));
         textctrlClear->SetToolTip(DaysEntryKept(entry, kept));
     }
@@ -61,52 +57,42 @@ void MainFrame::MarkClearDaysEntry()
 
 void MainFrame::LoadTaskOptions(int s, int b)
 {
-    FolderRecords& r = m_records;
-    r.AccessWhenStart(s, b, true, false, defaults::WhenStart);
-    r.AccessWhenExit(s, b, true, false, defaults::WhenExit);
-    r.AccessEvery(s, b, true, false, defaults::Every);
-    r.AccessEveryMinutes(s, b, true, false, defaults::EveryMinutes);
-    r.AccessExclude(s, b, true, false, defaults::Exclude);
-    r.AccessClear(s, b, true, false, defaults::Clear);
-    r.AccessClearDays(s, b, true, false, defaults::ClearDays);
+    const TaskRef task{s, b};
+    ShowTaskOptions(*this, m_records.Task(task));
     if (b >= 0 && b < int(listboxBackup->GetCount())) {
         listboxBackup->SetSelection(b);
         listboxBackup->SetFirstItem(b);
     }
-    r.AccessBackupDisabled(s, b, true, false, defaults::BackupDisabled);
-    r.AccessQuiet(s, b, true, false, defaults::Quiet);
-    r.AccessIgnoreFileTime(s, b, true, false, defaults::IgnoreFileTime);
-    r.AccessExcludeText(s, b, true, false, defaults::ExcludeText);
-    r.StatusText(s, b, true, false, wxString());
+    ShowStatus(m_records.StatusText(task));
     MarkClearDaysEntry();
 }
 
 void MainFrame::SaveTaskOptions(int s, int b)
 {
-    FolderRecords& r = m_records;
-    r.AccessSelectedBackup(s, true, b);
-    r.AccessWhenStart(s, b, false, true, checkboxStart->GetValue());
-    r.AccessEvery(s, b, false, true, checkboxEvery->GetValue());
-    r.AccessEveryMinutes(s, b, false, true, NumberFromText(textctrlEvery->GetValue()));
-    r.AccessExclude(s, b, false, true, checkboxExclude->GetValue());
-    r.AccessExcludeText(s, b, false, true, textctrlExclude->GetValue());
-    r.AccessClear(s, b, false, true, checkboxClear->GetValue());
+    const TaskRef task{s, b};
+    m_records.SetSelectedBackup(s, b);
+    TaskOptions options;
+    options.whenStart = checkboxStart->GetValue();
+    options.every = checkboxEvery->GetValue();
+    options.everyMinutes = NumberFromText(textctrlEvery->GetValue());
+    options.exclude = checkboxExclude->GetValue();
+    options.excludeText = textctrlExclude->GetValue();
+    options.clear = checkboxClear->GetValue();
     // A days entry that is no number keeps the stored days: a typo must not clear at once.
-    long days = 0;
     const wxString daysEntry = textctrlClear->GetValue();
     wxString daysNotice;
-    if (NumberFromText(daysEntry, days)) {
-        r.AccessClearDays(s, b, false, true, days);
-    } else {
-        const long kept = r.AccessClearDays(s, b, true, false, defaults::ClearDays);
-        daysNotice = DaysEntryKept(daysEntry, kept);
+    if (!NumberFromText(daysEntry, options.clearDays)) {
+        options.clearDays = m_records.Task(task).clearDays;
+        ShowText(OptionControl::ClearDays, wxString::Format("%ld", options.clearDays));
+        daysNotice = DaysEntryKept(daysEntry, options.clearDays);
     }
-    r.AccessWhenExit(s, b, false, true, checkboxExit->GetValue());
-    r.AccessSourceDisabled(s, false, true, checkboxSourceDisabled->GetValue());
-    r.AccessBackupDisabled(s, b, false, true, checkboxBackupDisabled->GetValue());
-    r.AccessQuiet(s, b, false, true, checkboxQuiet->GetValue());
-    r.AccessIgnoreFileTime(s, b, false, true, checkboxIgnoreFileTime->GetValue());
-    r.StatusText(s, b, false, true, GetStatusBar()->GetStatusText(0));
+    options.whenExit = checkboxExit->GetValue();
+    options.disabled = checkboxBackupDisabled->GetValue();
+    options.quiet = checkboxQuiet->GetValue();
+    options.ignoreFileTime = checkboxIgnoreFileTime->GetValue();
+    m_records.SetTask(task, options);
+    m_records.SetSourceDisabled(s, checkboxSourceDisabled->GetValue());
+    m_records.SetStatusText(task, GetStatusBar()->GetStatusText(0));
     if (!daysNotice.empty()) {
         MarkClearDaysEntry();
         SetStatusText(daysNotice, 0);  // shown, not stored as the task's status
@@ -114,23 +100,19 @@ void MainFrame::SaveTaskOptions(int s, int b)
 }
 
 // Stores a clicked box's new state in the selected task; nothing when no task is addressed.
-void MainFrame::StoreClickedTaskFlag(const char* key, bool value)
+void MainFrame::StoreClickedTaskFlag(bool TaskOptions::*flag, bool value)
 {
-    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-    const int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
-    wxString fullKey;
-    if (m_records.MakeTaskKey(s, b, key, fullKey))
-        WriteFlag(fullKey, value);
+    m_records.SetTaskFlag(m_records.SelectedTask(), flag, value);
 }
 
 void MainFrame::OnBackupDisabledClicked(wxCommandEvent& event)
 {
-    StoreClickedTaskFlag(keys::Disabled, event.IsChecked());
+    StoreClickedTaskFlag(&TaskOptions::disabled, event.IsChecked());
 }
 
 void MainFrame::OnWhenExitClicked(wxCommandEvent& event)
 {
-    StoreClickedTaskFlag(keys::WhenExit, event.IsChecked());
+    StoreClickedTaskFlag(&TaskOptions::whenExit, event.IsChecked());
 }
 
 void MainFrame::OnClearClicked(wxCommandEvent& event)
@@ -139,20 +121,19 @@ void MainFrame::OnClearClicked(wxCommandEvent& event)
     if (checked) {
         wxString warning = Tr(texts::ClearWarning);
         // Where the backup folder holds more than the backup, clearing is refused: say why.
-        const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-        const int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
-        const wxString backupPath = m_records.AccessBackupPath(s, b, false, false, wxString());
-        const wxString sourcePath = m_records.AccessSourcePath(s, false, false, wxString());
+        const TaskRef task = m_records.SelectedTask();
+        const wxString backupPath = m_records.BackupPath(task);
+        const wxString sourcePath = m_records.SourcePath(task.source);
         if (BackupHoldsMoreThanBackup(backupPath, sourcePath))
             warning += "\n\n" + BackupHoldsSourceWarning(backupPath);
         wxMessageBox(warning, Tr(texts::WarningCaption), wxOK | wxICON_EXCLAMATION);
     }
-    StoreClickedTaskFlag(keys::Clear, checked);
+    StoreClickedTaskFlag(&TaskOptions::clear, checked);
 }
 
 void MainFrame::OnQuietOrIgnoreTimeClicked(wxCommandEvent& event)
 {
-    StoreClickedTaskFlag(event.GetId() == ID_QUIET ? keys::Quiet : keys::IgnoreFileTime, event.IsChecked());
+    StoreClickedTaskFlag(event.GetId() == ID_QUIET ? &TaskOptions::quiet : &TaskOptions::ignoreFileTime, event.IsChecked());
 }
 
 void MainFrame::OnBackupSelected(wxCommandEvent& event)
@@ -160,9 +141,8 @@ void MainFrame::OnBackupSelected(wxCommandEvent& event)
     const int selected = event.GetSelection();
     if (selected < 0 || selected >= int(listboxBackup->GetCount()))
         return;  // a deselection names no backup folder to switch to
-    const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-    const int b = int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder));
-    SaveTaskOptions(s, b);
-    m_records.AccessSelectedBackup(s, true, selected);
-    LoadTaskOptions(s, selected);
+    const TaskRef task = m_records.SelectedTask();
+    SaveTaskOptions(task.source, task.backup);
+    m_records.SetSelectedBackup(task.source, selected);
+    LoadTaskOptions(task.source, selected);
 }

@@ -1,6 +1,5 @@
 // Hiding the main window to the tray and bringing it back near the pointer; without a tray,
 // hiding minimises it.
-#include "settings/SettingsKeys.h"
 #include "ui/MainFrame.h"
 #include "ui/TrayIcon.h"
 
@@ -9,8 +8,8 @@
 void MainFrame::HideToTray()
 {
     if (!IsRunPressed()) {
-        const int s = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
-        SaveCurrentSource(s, int(m_records.AccessSelectedBackup(s, false, defaults::IndexBackupFolder)));
+        const TaskRef selected = m_records.SelectedTask();
+        SaveCurrentSource(selected.source, selected.backup);
     }
     UpdateTrayIcon(wxString());
     if (m_trayIcon && m_trayIcon->KeepsWindowReachable()) {

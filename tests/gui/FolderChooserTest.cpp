@@ -27,7 +27,7 @@ protected:
     // A folder below the scratch folder named by bytes, created.
     std::string MakeFolder(const std::string& name) const
     {
-        const std::string path = engine::PathToBytes(scratch.Path()) + "/" + name;
+        const std::string path = PathToBytes(scratch.Path()) + "/" + name;
         EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path;
         return path;
     }
@@ -51,7 +51,7 @@ protected:
     {
         std::vector<std::string> bytes;
         for (const wxString& e : entries)
-            bytes.push_back(engine::PathToBytes(e));
+            bytes.push_back(PathToBytes(e));
         return bytes;
     }
     // Every folder path in the store, as bytes.
@@ -60,7 +60,7 @@ protected:
         std::set<std::string> paths;
         for (const auto& [key, value] : AllSettings()) {
             if (key.EndsWith("/path"))
-                paths.insert(engine::PathToBytes(value));
+                paths.insert(PathToBytes(value));
         }
         return paths;
     }

@@ -150,7 +150,7 @@ TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
         {"source without backup folders", [](MainFrame& f) { ChooseSource(f, 1); }},
         {"stored backup index past the end",
          [](MainFrame& f) {
-             f.Records().AccessSelectedBackup(0, true, 2);
+             f.Records().SetSelectedBackup(0, 2);
              f.SelectSource(0, false);
          }},
     };

@@ -56,7 +56,7 @@ TEST_F(TimerTest, TicksDuringARunAreNeitherCountedNorActedOn)
                      .Source("s1", Folder("s1"))
                      .Task("s1", "b0", Folder("out1"), {{"textctrlevery", "1"}}));
         frame->Minutes().Set(10);
-        frame->Records().StatusText(1, 0, false, true, "untouched");
+        frame->Records().SetStatusText({1, 0}, "untouched");
         frame->StatusBar()->minuteTimer.Stop();  // only the ticks of this test
 
         DuringRun(

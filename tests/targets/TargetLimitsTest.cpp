@@ -27,7 +27,7 @@ TEST_P(TargetTable, RefusedNamesAreOneErrorEachAndTheOtherFilesGoOn)
     EXPECT_EQ(3, counts.errors);
     ASSERT_EQ(3u, observer.errors.size());
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(engine::PathToBytes(Src(refused[i])), observer.errors[i].path);
+        EXPECT_EQ(PathToBytes(Src(refused[i])), observer.errors[i].path);
         EXPECT_NE(wxNOT_FOUND, EngineErrorText(observer.errors[i]).Find("the drive does not allow this name"))
             << EngineErrorText(observer.errors[i]);
     }

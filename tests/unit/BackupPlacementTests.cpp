@@ -36,8 +36,8 @@ TEST_P(HoldsMore, JudgesByIdentityNotSpelling)
         fs::create_directories(fs::path((scratch / folder).utf8_string()));
     MakeLink(scratch / "a", scratch / "link-to-a");
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(c.holdsMore, engine::HoldsMoreThanBackup(engine::PathToBytes(scratch / c.backup), engine::PathToBytes(scratch / c.source),
-                                               engine::PathToBytes(scratch / c.home)));
+    EXPECT_EQ(c.holdsMore, engine::HoldsMoreThanBackup(PathToBytes(scratch / c.backup), PathToBytes(scratch / c.source),
+                                               PathToBytes(scratch / c.home)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +97,7 @@ TEST_F(BackupPlacement, HomeFolderAsBackupNeverClears)
     WriteFile(home + "/.profile", "mine");
     SetMTime(home + "/.profile", Now() - 90 * Day);
     WriteFile(Src("a.txt"), "a");
-    job.machine.homeFolder = engine::PathToBytes(home);
+    job.machine.homeFolder = PathToBytes(home);
     SetTask(ClearingNow(), home);
 
     RunTask();

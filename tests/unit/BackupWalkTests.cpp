@@ -70,7 +70,7 @@ WalkSeen WalkWith(const std::string& backup, const FileId* guard, const engine::
 TEST(BackupWalkTest, FilesComeInPathOrderWithTheirFolders)
 {
     ScratchDir scratch;
-    const fs::path root = MakeBackupTree(fs::path(engine::PathToBytes(scratch / "backup")));
+    const fs::path root = MakeBackupTree(fs::path(PathToBytes(scratch / "backup")));
     const WalkSeen alone = WalkWith(root.string(), nullptr);
 
     // Byte order of the whole paths, every file once, each with the index of its folder.
@@ -103,7 +103,7 @@ TEST(BackupWalkTest, GuardedFolderIsLeftOutAndAnUnreadableOneListed)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to switch to an unprivileged user";
     ScratchDir scratch;
-    const fs::path root = fs::path(engine::PathToBytes(scratch / "backup"));
+    const fs::path root = fs::path(PathToBytes(scratch / "backup"));
     Touch(root / "a/f");
     Touch(root / "locked/secret");
     Touch(root / "src/inside/g");
@@ -128,7 +128,7 @@ TEST(BackupWalkTest, GuardedFolderIsLeftOutAndAnUnreadableOneListed)
 TEST(BackupWalkTest, ACancelEndsTheWalk)
 {
     ScratchDir scratch;
-    const fs::path root = MakeBackupTree(fs::path(engine::PathToBytes(scratch / "backup")));
+    const fs::path root = MakeBackupTree(fs::path(PathToBytes(scratch / "backup")));
     engine::CancelToken cancel;
     size_t visited = 0;
     const WalkSeen seen = WalkWith(root.string(), nullptr, &cancel, [&] {

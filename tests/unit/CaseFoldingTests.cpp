@@ -80,8 +80,8 @@ TEST_F(FoldingTarget, SecondTwinIsAnErrorNamingBothAndNeverOverwritesTheFirst)
     ASSERT_EQ(1u, observer.errors.size());
     const engine::EngineError& error = observer.errors.front();
     EXPECT_EQ(engine::ErrorKind::SameNameOnDrive, error.kind);
-    EXPECT_EQ(engine::PathToBytes(Src("twin.txt")), error.path);
-    EXPECT_EQ(engine::PathToBytes(Src("Twin.txt")), error.other);
+    EXPECT_EQ(PathToBytes(Src("twin.txt")), error.path);
+    EXPECT_EQ(PathToBytes(Src("Twin.txt")), error.other);
     EXPECT_EQ((std::vector<std::string>{"Twin.txt"}), TreeOf(Dest()));
     EXPECT_EQ("upper", ReadFile(Dest("Twin.txt")));
     EXPECT_NE(wxNOT_FOUND, EngineErrorText(error).Find("has the same name on this drive as"));

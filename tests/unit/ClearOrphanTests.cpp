@@ -67,7 +67,7 @@ const OrphanCase orphanCases[] = {
 // Writes the file at `path` (bytes, any encoding) below `root`, `age` seconds old.
 void WriteAged(const wxString& root, const std::string& path, const std::string& content, std::int64_t age)
 {
-    const fs::path file = fs::path(engine::PathToBytes(root)) / path;
+    const fs::path file = fs::path(PathToBytes(root)) / path;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
     const struct timespec times[2] = {{time_t(Now() - age), 0}, {time_t(Now() - age), 0}};
@@ -76,7 +76,7 @@ void WriteAged(const wxString& root, const std::string& path, const std::string&
 
 std::string ReadAt(const wxString& root, const std::string& path)
 {
-    std::ifstream in(fs::path(engine::PathToBytes(root)) / path, std::ios::binary);
+    std::ifstream in(fs::path(PathToBytes(root)) / path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -137,7 +137,7 @@ TEST_F(EngineTest, AFileExcludedByOneTaskOfASourceStaysInTheOther)
     for (const auto& order : orders) {
         SCOPED_TRACE(order[0].backup);
         engine::SourceSpec source;
-        source.sourcePath = engine::PathToBytes(Src());
+        source.sourcePath = PathToBytes(Src());
         for (const Task& t : order) {
             const wxString backup = scratch / t.backup;
             fs::remove_all(fs::path(backup.utf8_string()));
@@ -146,7 +146,7 @@ TEST_F(EngineTest, AFileExcludedByOneTaskOfASourceStaysInTheOther)
                 SetMTime(backup + "/" + name, Now() - 60 * Day);
             }
             engine::TaskSpec backupTask;
-            backupTask.backupPath = engine::PathToBytes(backup);
+            backupTask.backupPath = PathToBytes(backup);
             backupTask.masks = t.masks;
             backupTask.clear = true;
             backupTask.clearDays = 0;

@@ -55,8 +55,8 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     engine::ListSourceFolder(Src(), listing);
     engine::TaskScope scope(observer, cancel, 0, 0, false);
     engine::TaskSpec spec;
-    spec.backupPath = engine::PathToBytes(Dest());
-    const std::string sourceBytes = engine::PathToBytes(Src());
+    spec.backupPath = PathToBytes(Dest());
+    const std::string sourceBytes = PathToBytes(Src());
     engine::TaskResult result;
     engine::TaskRun run(scope, spec, sourceBytes, listing, result);
     run.masks = engine::ExclusionMasks(defaults::ExcludeText);
@@ -326,7 +326,7 @@ TEST_F(Clearing, BackupFolderGoneBeforeClearingIsSaid)
     EXPECT_EQ(1, counts.errors);
     ASSERT_EQ(1u, observer.errors.size());
     EXPECT_EQ(engine::ErrorKind::BackupGoneNotCleared, observer.errors[0].kind);
-    EXPECT_EQ(engine::PathToBytes(Dest()), observer.errors[0].path);
+    EXPECT_EQ(PathToBytes(Dest()), observer.errors[0].path);
     EXPECT_EQ(std::vector<std::string>({"a.txt", "old.txt"}), TreeOf(away));
 }
 

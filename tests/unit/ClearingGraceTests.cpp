@@ -146,7 +146,7 @@ TEST_P(BrokenRecord, GivesOneErrorNamingItAndClearsNothingEarly)
     EXPECT_EQ(1, StoredCounts().errors);
     ASSERT_EQ(1u, observer.errors.size());
     EXPECT_EQ(c.kind, observer.errors[0].kind);
-    EXPECT_EQ(engine::PathToBytes(RecordPath()), observer.errors[0].path);
+    EXPECT_EQ(PathToBytes(RecordPath()), observer.errors[0].path);
     EXPECT_TRUE(PathExists(Dest("a.txt")));
 
     struct stat after;

@@ -42,7 +42,7 @@ protected:
     {
         MakeFolder(Media());
         MakeFolder(scratch / "mnt");
-        job.machine.mountRoots = {{engine::PathToBytes(Media()), {1, 2}}, {engine::PathToBytes(scratch / "mnt"), {1}}};
+        job.machine.mountRoots = {{PathToBytes(Media()), {1, 2}}, {PathToBytes(scratch / "mnt"), {1}}};
     }
 
     wxString Media(const wxString& below = wxString()) const
@@ -55,7 +55,7 @@ protected:
         const engine::TaskResult* result = LastResult();
         ASSERT_NE(nullptr, result);
         EXPECT_TRUE(result->driveNotMounted);
-        EXPECT_EQ(engine::PathToBytes(mountPoint), result->unmountedFolder);
+        EXPECT_EQ(PathToBytes(mountPoint), result->unmountedFolder);
         EXPECT_EQ(1, result->counters.errors);
         EXPECT_EQ(0, result->counters.copied);
         EXPECT_EQ(0, result->counters.deleted);
@@ -112,12 +112,12 @@ TEST_F(DriveMounts, LinksAreJudgedByWhereTheyLead)
 {
     MakeFolder(Media("ann/USB"));
     MakeLink(Media("ann/USB"), scratch / "usb-link");
-    EXPECT_EQ(engine::PathToBytes(Media("ann/USB")),
-              engine::UnmountedDriveOf(engine::PathToBytes(scratch / "usb-link/backup"), job.machine.mountRoots));
-    EXPECT_EQ(engine::PathToBytes(scratch / "mnt/x"),
-              engine::UnmountedDriveOf(engine::PathToBytes(scratch / "mnt/x/y/z"), job.machine.mountRoots));
-    EXPECT_EQ("", engine::UnmountedDriveOf(engine::PathToBytes(Dest()), job.machine.mountRoots));
-    EXPECT_EQ("", engine::UnmountedDriveOf(engine::PathToBytes(Media()), job.machine.mountRoots));
+    EXPECT_EQ(PathToBytes(Media("ann/USB")),
+              engine::UnmountedDriveOf(PathToBytes(scratch / "usb-link/backup"), job.machine.mountRoots));
+    EXPECT_EQ(PathToBytes(scratch / "mnt/x"),
+              engine::UnmountedDriveOf(PathToBytes(scratch / "mnt/x/y/z"), job.machine.mountRoots));
+    EXPECT_EQ("", engine::UnmountedDriveOf(PathToBytes(Dest()), job.machine.mountRoots));
+    EXPECT_EQ("", engine::UnmountedDriveOf(PathToBytes(Media()), job.machine.mountRoots));
     EXPECT_EQ("", engine::UnmountedDriveOf("/usr/share", engine::DefaultMountRoots()));
 }
 
@@ -144,7 +144,7 @@ TEST_F(DriveMounts, MountedDrivesAreUsed)
         if (mount((scratch / "elsewhere").utf8_str(), (scratch / "mnt/bound").utf8_str(), nullptr, MS_BIND,
                   nullptr) != 0)
             return 11;
-        if (!engine::IsMountPoint(engine::PathToBytes(scratch / "mnt/bound")))
+        if (!engine::IsMountPoint(PathToBytes(scratch / "mnt/bound")))
             return 12;
         RunTask();
         const engine::TaskResult* result = LastResult();

@@ -77,15 +77,15 @@ void EngineTest::SetTask(const TaskOptions& options, const wxString& backup, con
 bool EngineTest::RunTask(bool listAgain)
 {
     engine::TaskSpec taskSpec;
-    taskSpec.backupPath = engine::PathToBytes(backupPath);
+    taskSpec.backupPath = PathToBytes(backupPath);
     taskSpec.exclude = task.exclude;
-    taskSpec.masks = engine::PathToBytes(task.excludeText);
+    taskSpec.masks = PathToBytes(task.excludeText);
     taskSpec.clear = task.clear;
     taskSpec.clearDays = task.clearDays;
     taskSpec.ignoreFileTime = task.ignoreFileTime;
     taskSpec.quiet = task.quiet;
     engine::SourceSpec source;
-    source.sourcePath = engine::PathToBytes(sourcePath);
+    source.sourcePath = PathToBytes(sourcePath);
     source.tasks.push_back(taskSpec);
     job.sources = {source};
     observer.progress.clear();

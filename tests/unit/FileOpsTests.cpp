@@ -134,7 +134,7 @@ TEST_F(FileOpsTest, FolderTreeNeverFollowsLinksBelowItsRoot)
     const wxString outside = scratch / "outside";
     fs::create_directories(outside.utf8_string());
     MakeLink(outside, scratch / "backup/link");
-    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), nullptr);
+    engine::FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
 
     EXPECT_LT(tree.Folder("/link", false), 0);
     EXPECT_LT(tree.Folder("/link/made", true), 0);
@@ -151,7 +151,7 @@ TEST_F(FileOpsTest, FolderTreeNeverEntersTheGuardedFolder)
     FileStatus guarded;
     int error = 0;
     ASSERT_TRUE(ReadStatus((scratch / "backup/source").utf8_str(), guarded, error));
-    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), &guarded.id);
+    engine::FolderTree tree(PathToBytes(scratch / "backup"), &guarded.id);
 
     EXPECT_GE(tree.Folder("", false), 0);
     EXPECT_LT(tree.Folder("/source", false), 0);
@@ -159,7 +159,7 @@ TEST_F(FileOpsTest, FolderTreeNeverEntersTheGuardedFolder)
     EXPECT_LT(tree.Folder("/source/new", true), 0);
     EXPECT_FALSE(PathExists(scratch / "backup/source/new"));
 
-    engine::FolderTree same(engine::PathToBytes(scratch / "backup/source"), &guarded.id);
+    engine::FolderTree same(PathToBytes(scratch / "backup/source"), &guarded.id);
     EXPECT_LT(same.Folder("", false), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(FileOpsTest, CollectSubfoldersListsRealFoldersParentsFirst)
     fs::create_directories((scratch / "backup/.h").utf8_string());
     WriteFile(scratch / "backup/a/file", "f");
     MakeLink(scratch.Path(), scratch / "backup/a/link");  // an entry of its own, never entered
-    engine::FolderTree tree(engine::PathToBytes(scratch / "backup"), nullptr);
+    engine::FolderTree tree(PathToBytes(scratch / "backup"), nullptr);
     std::vector<std::string> folders;
 
     EXPECT_EQ(4, engine::CollectSubfolders(tree, std::string(), folders));

@@ -1,8 +1,10 @@
-// Position-addressed reads and writes of source and backup folder entries, against a real
-// settings file and a window stand-in that records what is shown.
+// Position-addressed reads and writes of source and backup folder entries and of task options
+// as values, against a real settings file, and a window stand-in that records what is shown.
 #include "FakeFolderView.h"
 #include "SettingsProbe.h"
 #include "TestSupport.h"
+
+#include "settings/SettingsFile.h"
 
 #include "engine/ExclusionMasks.h"
 #include "settings/FolderRecords.h"
@@ -58,7 +60,7 @@ protected:
     ScratchDir scratch;
     std::unique_ptr<ScopedSettings> settings;
     FakeFolderView view;
-    FolderRecords records{view};
+    FolderRecords records;
 };
 
 TEST_F(FolderRecordsTest, TaskKeysFollowStoreOrderOfTheirOwnSource)
@@ -97,135 +99,147 @@ TEST_F(FolderRecordsTest, TaskKeysFollowStoreOrderOfTheirOwnSource)
     EXPECT_EQ(NthBackupGroup(2, "/workingfolders/_src_b/backupfolders"), "");
 }
 
-// ---- every task accessor through one table ----
+// ---- every task option through one table ----
 
-using Call = std::function<wxString(FolderRecords&, int, int, bool, bool, const wxString&)>;
-
-template <bool (FolderRecords::*F)(int, int, bool, bool, bool)>
-wxString FlagCall(FolderRecords& r, int s, int b, bool show, bool write, const wxString& v)
-{
-    return (r.*F)(s, b, show, write, v == "1") ? "1" : "0";
-}
-
-template <long (FolderRecords::*F)(int, int, bool, bool, long)>
-wxString NumberCall(FolderRecords& r, int s, int b, bool show, bool write, const wxString& v)
-{
-    long n = 0;
-    v.ToLong(&n);
-    return wxString::Format("%ld", (r.*F)(s, b, show, write, n));
-}
-
-template <wxString (FolderRecords::*F)(int, int, bool, bool, const wxString&)>
-wxString TextCall(FolderRecords& r, int s, int b, bool show, bool write, const wxString& v)
-{
-    return (r.*F)(s, b, show, write, v);
-}
-
-enum class ShownIn { Flag, Text, BackupList, StatusLine };
-
-struct Accessor {
-    const char* name;
-    Call call;
+// One option of a task: how to change it in a TaskOptions and read it back as stored text, its
+// key, the control it is shown in, what an absent key gives and a value that differs from it.
+struct Option {
     const char* key;
-    ShownIn shownIn;
+    std::function<void(TaskOptions&, const wxString&)> set;
+    std::function<wxString(const TaskOptions&)> get;
+    bool shownAsFlag;
     OptionControl control;
-    const char* passedDefault;
+    const char* absent;   // what the program read when the key was absent
     const char* written;
-    const char* storedAtTask;  // what task (1, 1) holds before the test, or null
 };
 
-wxString Shown(const FakeFolderView& view, const Accessor& a, int backup)
+template <bool TaskOptions::*M>
+Option FlagOption(const char* key, OptionControl control, const char* absent, const char* written)
 {
-    switch (a.shownIn) {
-    case ShownIn::Flag: {
-        const auto it = view.flags.find(a.control);
+    return {key, [](TaskOptions& o, const wxString& v) { o.*M = v == "1"; },
+            [](const TaskOptions& o) { return wxString(o.*M ? "1" : "0"); }, true, control, absent, written};
+}
+
+template <long TaskOptions::*M>
+Option NumberOption(const char* key, OptionControl control, const char* absent, const char* written)
+{
+    return {key, [](TaskOptions& o, const wxString& v) { v.ToLong(&(o.*M)); },
+            [](const TaskOptions& o) { return wxString::Format("%ld", o.*M); }, false, control, absent, written};
+}
+
+const Option TaskOptionCases[] = {
+    FlagOption<&TaskOptions::whenStart>("checkboxstart", OptionControl::WhenStart, "0", "1"),
+    FlagOption<&TaskOptions::whenExit>("checkboxexit", OptionControl::WhenExit, "0", "1"),
+    FlagOption<&TaskOptions::every>("checkboxevery", OptionControl::Every, "1", "0"),
+    NumberOption<&TaskOptions::everyMinutes>("textctrlevery", OptionControl::EveryMinutes, "60", "90"),
+    FlagOption<&TaskOptions::exclude>("checkboxexclude", OptionControl::Exclude, "1", "0"),
+    {"textctrlexclude", [](TaskOptions& o, const wxString& v) { o.excludeText = v; },
+     [](const TaskOptions& o) { return o.excludeText; }, false, OptionControl::ExcludeText, DefaultMasks,
+     "*.iso;*/cache/*"},
+    FlagOption<&TaskOptions::clear>("checkboxclear", OptionControl::Clear, "0", "1"),
+    NumberOption<&TaskOptions::clearDays>("textctrlclear", OptionControl::ClearDays, "30", "12"),
+    FlagOption<&TaskOptions::quiet>("quiet", OptionControl::Quiet, "1", "0"),
+    FlagOption<&TaskOptions::ignoreFileTime>("ignorefiletime", OptionControl::IgnoreFileTime, "0", "1"),
+    FlagOption<&TaskOptions::disabled>("disabled", OptionControl::BackupDisabled, "0", "1"),
+};
+
+wxString Shown(const FakeFolderView& view, const Option& o)
+{
+    if (o.shownAsFlag) {
+        const auto it = view.flags.find(o.control);
         return it == view.flags.end() ? "(nothing)" : (it->second ? "1" : "0");
     }
-    case ShownIn::Text: {
-        const auto it = view.texts.find(a.control);
-        return it == view.texts.end() ? "(nothing)" : it->second;
-    }
-    case ShownIn::BackupList: {
-        const auto it = view.backupPaths.find(backup);
-        return it == view.backupPaths.end() ? "(nothing)" : it->second;
-    }
-    case ShownIn::StatusLine:
-        return view.status;
-    }
-    return "(nothing)";
+    const auto it = view.texts.find(o.control);
+    return it == view.texts.end() ? "(nothing)" : it->second;
 }
 
-const Accessor TaskAccessors[] = {
-    {"AccessWhenStart", FlagCall<&FolderRecords::AccessWhenStart>, "checkboxstart", ShownIn::Flag,
-     OptionControl::WhenStart, "0", "1", nullptr},
-    {"AccessWhenExit", FlagCall<&FolderRecords::AccessWhenExit>, "checkboxexit", ShownIn::Flag,
-     OptionControl::WhenExit, "0", "1", nullptr},
-    {"AccessEvery", FlagCall<&FolderRecords::AccessEvery>, "checkboxevery", ShownIn::Flag, OptionControl::Every,
-     "1", "0", nullptr},
-    {"AccessEveryMinutes", NumberCall<&FolderRecords::AccessEveryMinutes>, "textctrlevery", ShownIn::Text,
-     OptionControl::EveryMinutes, "60", "90", nullptr},
-    {"AccessExclude", FlagCall<&FolderRecords::AccessExclude>, "checkboxexclude", ShownIn::Flag,
-     OptionControl::Exclude, "1", "0", nullptr},
-    {"AccessExcludeText", TextCall<&FolderRecords::AccessExcludeText>, "textctrlexclude", ShownIn::Text,
-     OptionControl::ExcludeText, DefaultMasks, "*.iso;*/cache/*", nullptr},
-    {"AccessClear", FlagCall<&FolderRecords::AccessClear>, "checkboxclear", ShownIn::Flag, OptionControl::Clear,
-     "0", "1", nullptr},
-    {"AccessClearDays", NumberCall<&FolderRecords::AccessClearDays>, "textctrlclear", ShownIn::Text,
-     OptionControl::ClearDays, "30", "12", nullptr},
-    {"AccessQuiet", FlagCall<&FolderRecords::AccessQuiet>, "quiet", ShownIn::Flag, OptionControl::Quiet, "1", "0",
-     nullptr},
-    {"AccessIgnoreFileTime", FlagCall<&FolderRecords::AccessIgnoreFileTime>, "ignorefiletime", ShownIn::Flag,
-     OptionControl::IgnoreFileTime, "0", "1", nullptr},
-    {"AccessBackupDisabled", FlagCall<&FolderRecords::AccessBackupDisabled>, "disabled", ShownIn::Flag,
-     OptionControl::BackupDisabled, "0", "1", nullptr},
-    {"AccessBackupPath", TextCall<&FolderRecords::AccessBackupPath>, "path", ShownIn::BackupList,
-     OptionControl::Quiet, "", "/media/ann/Disk/dst3", "/dst/3"},
-    {"StatusText", TextCall<&FolderRecords::StatusText>, "statustext", ShownIn::StatusLine, OptionControl::Quiet,
-     "Preparing", "3 copied, 0 deleted, 0 errors.2026-01-02 10:11:12", nullptr},
-};
+// The defaults are what a task without stored options read before they were one value: a
+// group with none of the keys, and a task that cannot be addressed at all.
+TEST_F(FolderRecordsTest, AnAbsentOptionReadsAsItsDefault)
+{
+    for (const TaskRef task : {TaskRef{1, 1}, TaskRef{3, 0}, TaskRef{-1, -1}}) {
+        const TaskOptions read = records.Task(task);
+        for (const Option& o : TaskOptionCases) {
+            SCOPED_TRACE(wxString::Format("%s at (%d, %d)", o.key, task.source, task.backup).utf8_string());
+            EXPECT_EQ(o.get(read), o.absent);
+            EXPECT_EQ(o.get(TaskOptions()), o.absent);
+        }
+    }
+    EXPECT_TRUE(records.Task({1, 1}) == TaskOptions());
+}
 
-TEST_F(FolderRecordsTest, TaskAccessorsReadWriteAndShowTheirKey)
+TEST_F(FolderRecordsTest, EachOptionIsReadWrittenAndShownThroughItsKey)
 {
     // Task (1, 1) is the second backup folder of a source that is not the selected one.
     const wxString taskGroup = "/workingfolders/_src_b/backupfolders/_dst_3/";
-    for (const Accessor& a : TaskAccessors) {
-        SCOPED_TRACE(a.name);
+    const TaskRef task{1, 1};
+    for (const Option& o : TaskOptionCases) {
+        SCOPED_TRACE(o.key);
+        // A stored value that is not the default is read...
+        WriteText(taskGroup + o.key, o.written);
+        TaskOptions read = records.Task(task);
+        EXPECT_EQ(o.get(read), o.written);
+        // ... shown in its own control...
         ForgetShown();
-        const wxString expectedRead = a.storedAtTask ? a.storedAtTask : a.passedDefault;
-
-        EXPECT_EQ(a.call(records, 1, 1, true, false, a.passedDefault), expectedRead);
-        EXPECT_EQ(Shown(view, a, 1), expectedRead);
-
-        SettingsEntries expected = AllSettings();
-        expected[taskGroup + a.key] = a.written;
-        EXPECT_EQ(a.call(records, 1, 1, true, true, a.written), a.written);
-        EXPECT_EQ(AllSettings(), expected);
-        EXPECT_EQ(Shown(view, a, 1), a.written);
-        EXPECT_EQ(a.call(records, 1, 1, false, false, a.passedDefault), a.written);
+        ShowTaskOptions(view, read);
+        EXPECT_EQ(Shown(view, o), o.written);
+        // ... and written back as the default under its own key, the others as they were.
+        o.set(read, o.absent);
+        records.SetTask(task, read);
+        EXPECT_EQ(AllSettings()[taskGroup + o.key], o.absent);
+        EXPECT_EQ(o.get(records.Task(task)), o.absent);
     }
 }
 
-TEST_F(FolderRecordsTest, TaskAccessorsWithoutAKeyTouchNothingAndShowTheValue)
+TEST_F(FolderRecordsTest, ASaveWritesEveryOptionAndOneFlagOnlyItsKey)
 {
-    struct Indexes {
-        int source;
-        int backup;
-    };
+    const wxString taskGroup = "/workingfolders/_src_b/backupfolders/_dst_3/";
+    SettingsEntries expected = AllSettings();
+    records.SetTaskFlag({1, 1}, &TaskOptions::clear, true);
+    expected[taskGroup + "checkboxclear"] = "1";
+    EXPECT_EQ(AllSettings(), expected);
+
+    TaskOptions options;
+    for (const Option& o : TaskOptionCases) {
+        o.set(options, o.written);
+        expected[taskGroup + o.key] = o.written;
+    }
+    records.SetTask({1, 1}, options);
+    EXPECT_EQ(AllSettings(), expected);
+    EXPECT_TRUE(records.Task({1, 1}) == options);
+}
+
+TEST_F(FolderRecordsTest, ATaskThatCannotBeAddressedTouchesNothing)
+{
     // number of sources; negative source; number of backup groups; negative backup;
     // a backup index that exists only in another source
-    const Indexes outside[] = {{3, 0}, {-1, 0}, {1, 2}, {1, -1}, {0, 1}};
+    const TaskRef outside[] = {{3, 0}, {-1, 0}, {1, 2}, {1, -1}, {0, 1}};
     const SettingsEntries before = AllSettings();
-    for (const Accessor& a : TaskAccessors) {
-        for (const Indexes& at : outside) {
-            SCOPED_TRACE(wxString::Format("%s at (%d, %d)", a.name, at.source, at.backup).utf8_string());
-            ForgetShown();
-            EXPECT_EQ(a.call(records, at.source, at.backup, true, false, a.written), a.written);
-            EXPECT_EQ(Shown(view, a, at.backup), a.written);
-            EXPECT_EQ(a.call(records, at.source, at.backup, true, true, a.written), a.written);
-            EXPECT_EQ(Shown(view, a, at.backup), a.written);
-        }
+    TaskOptions changed;
+    for (const Option& o : TaskOptionCases)
+        o.set(changed, o.written);
+    for (const TaskRef& at : outside) {
+        SCOPED_TRACE(wxString::Format("(%d, %d)", at.source, at.backup).utf8_string());
+        records.SetTask(at, changed);
+        records.SetTaskFlag(at, &TaskOptions::clear, true);
+        records.SetBackupPath(at, "/media/ann/Disk");
+        records.SetStatusText(at, "3 copied");
+        EXPECT_TRUE(records.Task(at) == TaskOptions());
+        EXPECT_EQ(records.BackupPath(at), "");
+        EXPECT_EQ(records.StatusText(at), Greeting());
     }
     EXPECT_EQ(AllSettings(), before);
+}
+
+TEST_F(FolderRecordsTest, BackupPathIsReadAndWrittenButNeverStoredEmpty)
+{
+    EXPECT_EQ(records.BackupPath({1, 1}), "/dst/3");
+    const SettingsEntries before = AllSettings();
+    records.SetBackupPath({1, 1}, "");
+    EXPECT_EQ(AllSettings(), before);
+    records.SetBackupPath({1, 1}, "/media/ann/Disk/dst3");
+    EXPECT_EQ(AllSettings()["/workingfolders/_src_b/backupfolders/_dst_3/path"], "/media/ann/Disk/dst3");
+    EXPECT_EQ(records.BackupPath({1, 1}), "/media/ann/Disk/dst3");
 }
 
 TEST_F(FolderRecordsTest, PeriodIsStoredAsAtLeastOneMinuteAndAgeAsAtLeastZeroDays)
@@ -242,69 +256,71 @@ TEST_F(FolderRecordsTest, PeriodIsStoredAsAtLeastOneMinuteAndAgeAsAtLeastZeroDay
     const wxString task = "/workingfolders/_src_a/backupfolders/_dst_1/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        const long result = c.minutes ? records.AccessEveryMinutes(0, 0, true, true, c.written)
-                                      : records.AccessClearDays(0, 0, true, true, c.written);
-        EXPECT_EQ(wxString::Format("%ld", result), c.stored);
+        TaskOptions options = records.Task({0, 0});
+        (c.minutes ? options.everyMinutes : options.clearDays) = c.written;
+        records.SetTask({0, 0}, options);
         EXPECT_EQ(AllSettings()[task + (c.minutes ? "textctrlevery" : "textctrlclear")], c.stored);
-        EXPECT_EQ(view.texts[c.minutes ? OptionControl::EveryMinutes : OptionControl::ClearDays], c.stored);
+        const TaskOptions read = records.Task({0, 0});
+        EXPECT_EQ(wxString::Format("%ld", c.minutes ? read.everyMinutes : read.clearDays), c.stored);
     }
 }
 
 TEST_F(FolderRecordsTest, NumbersBeyondThirtyTwoBitsAreShownAsStored)
 {
-    EXPECT_EQ(records.AccessEveryMinutes(0, 0, true, true, 5000000000L), 5000000000L);
-    EXPECT_EQ(view.texts[OptionControl::EveryMinutes], "5000000000");
-    EXPECT_EQ(records.AccessEveryMinutes(0, 0, true, false, 60), 5000000000L);
+    TaskOptions options;
+    options.everyMinutes = 5000000000L;
+    records.SetTask({0, 0}, options);
+    const TaskOptions read = records.Task({0, 0});
+    EXPECT_EQ(read.everyMinutes, 5000000000L);
+    ShowTaskOptions(view, read);
     EXPECT_EQ(view.texts[OptionControl::EveryMinutes], "5000000000");
 }
 
 TEST_F(FolderRecordsTest, SourcePathIsTrimmedAndNeverStoredEmpty)
 {
     const wxString key = "/workingfolders/_src_a/path";
-    EXPECT_EQ(records.AccessSourcePath(0, true, true, "/home/ann/Work  \t"), "/home/ann/Work");
+    records.SetSourcePath(0, "/home/ann/Work  \t");
     EXPECT_EQ(AllSettings()[key], "/home/ann/Work");
-    EXPECT_EQ(view.sourcePaths[0], "/home/ann/Work");
+    EXPECT_EQ(records.SourcePath(0), "/home/ann/Work");
     // only trailing white space goes
-    EXPECT_EQ(records.AccessSourcePath(0, false, true, " /home/ann/Work"), " /home/ann/Work");
-    records.AccessSourcePath(0, false, true, "/home/ann/Work");
+    records.SetSourcePath(0, " /home/ann/Work");
+    EXPECT_EQ(records.SourcePath(0), " /home/ann/Work");
+    records.SetSourcePath(0, "/home/ann/Work");
 
     const SettingsEntries before = AllSettings();
     for (const char* empty : {"", "   "}) {
         SCOPED_TRACE(empty);
-        view.sourcePaths.clear();
-        EXPECT_EQ(records.AccessSourcePath(0, true, true, empty), "/home/ann/Work");
-        EXPECT_EQ(view.sourcePaths[0], "/home/ann/Work");
+        records.SetSourcePath(0, empty);
+        EXPECT_EQ(records.SourcePath(0), "/home/ann/Work");
     }
-    EXPECT_EQ(records.AccessSourcePath(3, false, true, "/home/ann/Other "), "/home/ann/Other");
+    records.SetSourcePath(3, "/home/ann/Other ");
+    EXPECT_EQ(records.SourcePath(3), "");
     EXPECT_EQ(AllSettings(), before);
-    EXPECT_EQ(records.AccessSourcePath(1, false, false, ""), "/src/b");
+    EXPECT_EQ(records.SourcePath(1), "/src/b");
 }
 
-TEST_F(FolderRecordsTest, EmptyBackupPathIsNeitherStoredNorRead)
+TEST_F(FolderRecordsTest, SourceLevelValues)
 {
     const SettingsEntries before = AllSettings();
-    EXPECT_EQ(records.AccessBackupPath(1, 1, true, true, ""), "");
-    EXPECT_EQ(AllSettings(), before);
-    EXPECT_TRUE(view.backupPaths.empty());
-}
-
-TEST_F(FolderRecordsTest, SourceLevelAccessors)
-{
-    const SettingsEntries before = AllSettings();
-    // without a key: nothing stored, the value comes back and is shown
-    EXPECT_TRUE(records.AccessSourceDisabled(3, true, true, true));
-    EXPECT_TRUE(view.flags[OptionControl::SourceDisabled]);
-    EXPECT_EQ(records.AccessSelectedBackup(-1, true, 4), 4);
-    EXPECT_EQ(records.AccessSelectedBackup(3, false, 7), 7);
+    // without a key: nothing stored, the default comes back
+    records.SetSourceDisabled(3, true);
+    EXPECT_FALSE(records.SourceDisabled(3));
+    records.SetSelectedBackup(-1, 4);
+    EXPECT_EQ(records.SelectedBackup(3), 0);
     EXPECT_EQ(AllSettings(), before);
 
-    EXPECT_FALSE(records.AccessSourceDisabled(1, true, false, false));
-    EXPECT_TRUE(records.AccessSourceDisabled(1, true, true, true));
-    EXPECT_TRUE(view.flags[OptionControl::SourceDisabled]);
-    EXPECT_EQ(records.AccessSelectedBackup(1, false, 0), 0);
-    EXPECT_EQ(records.AccessSelectedBackup(1, true, 1), 1);
-    EXPECT_EQ(records.AccessSelectedSource(false, 0), 0);
-    EXPECT_EQ(records.AccessSelectedSource(true, 2), 2);
+    EXPECT_FALSE(records.SourceDisabled(1));
+    records.SetSourceDisabled(1, true);
+    EXPECT_TRUE(records.SourceDisabled(1));
+    EXPECT_EQ(records.SelectedBackup(1), 0);
+    records.SetSelectedBackup(1, 1);
+    EXPECT_EQ(records.SelectedBackup(1), 1);
+    EXPECT_EQ(records.SelectedSource(), 0);
+    EXPECT_TRUE(records.SelectedTask() == (TaskRef{0, 0}));
+    records.SetSelectedSource(1);
+    EXPECT_EQ(records.SelectedSource(), 1);
+    EXPECT_TRUE(records.SelectedTask() == (TaskRef{1, 1}));
+    records.SetSelectedSource(2);
 
     SettingsEntries expected = before;
     expected["/workingfolders/_src_b/disabled"] = "1";
@@ -323,14 +339,14 @@ TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
                                         "[workingfolders/C__Alpha]\npath=/srv/alpha\n"
                                         "[workingfolders/C__Alpha/backupfolders/_b]\npath=/media/b\ncheckboxstart=1\n");
     settings->Reopen();
-    FolderRecords alone;  // no window, nothing to show values in
+    FolderRecords alone;
     Names loaded;
     for (const PathGroup& group : alone.Sources().Load())
         loaded.push_back((group.name + "=" + group.path).utf8_string());
     EXPECT_EQ(loaded, Names({"C__Alpha=/srv/alpha", "c__data=/srv/data", "D__Work=/srv/work"}));
     EXPECT_EQ(alone.SourceCount(), 3);
-    EXPECT_TRUE(alone.AccessWhenStart(0, 0, true, false, false));  // show without a window: no effect
-    EXPECT_EQ(alone.AccessSourcePath(2, true, false, ""), "/srv/work");
+    EXPECT_TRUE(alone.Task({0, 0}).whenStart);
+    EXPECT_EQ(alone.SourcePath(2), "/srv/work");
     EXPECT_EQ(alone.Sources().Name(3), "");
 
     // a source added in a session goes to the end; a removed one leaves the others in place
@@ -345,19 +361,21 @@ TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
 {
     wxConfigBase::Get()->Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
                                "*.TMP;;*\\Cache\\*, ~*|");
-    const engine::ExclusionMasks masks(records.AccessExcludeText(1, 0, false, false, DefaultMasks));
+    const engine::ExclusionMasks masks(records.Task({1, 0}).excludeText);
     ASSERT_EQ(masks.Masks().size(), 3u);
     EXPECT_EQ(masks.Masks()[0], "*.tmp");
     EXPECT_EQ(masks.Masks()[1], "*/cache/*");
     EXPECT_EQ(masks.Masks()[2], " ~*");
 
     // a read without a key gives the default; a write leaves the stored text of others alone
-    EXPECT_EQ(records.AccessExcludeText(3, 0, true, false, DefaultMasks), DefaultMasks);
-    records.AccessExcludeText(1, 1, false, true, "*.iso");
-    EXPECT_EQ(engine::ExclusionMasks(records.AccessExcludeText(1, 0, false, false, DefaultMasks)).Masks(), masks.Masks());
+    EXPECT_EQ(records.Task({3, 0}).excludeText, DefaultMasks);
+    TaskOptions other = records.Task({1, 1});
+    other.excludeText = "*.iso";
+    records.SetTask({1, 1}, other);
+    EXPECT_EQ(engine::ExclusionMasks(records.Task({1, 0}).excludeText).Masks(), masks.Masks());
 
     // a task without a text of its own gets the default masks
-    const engine::ExclusionMasks defaults(records.AccessExcludeText(0, 0, false, false, DefaultMasks));
+    const engine::ExclusionMasks defaults(records.Task({0, 0}).excludeText);
     ASSERT_EQ(defaults.Masks().size(), 9u);
     EXPECT_EQ(defaults.Masks()[0], "*/~*");
     EXPECT_EQ(defaults.Masks()[6], "*/folder settings/*");
@@ -379,14 +397,14 @@ TEST_F(FolderRecordsTest, StatusTextDefaultsToTheGreeting)
         SetUiLanguage(c.language);
         EXPECT_EQ(Greeting(""), c.withoutLogin);
         // never run: the greeting is shown, and an empty text is stored as the greeting
-        EXPECT_EQ(records.StatusText(1, 0, true, false, ""), c.greeting);
-        EXPECT_EQ(view.status, c.greeting);
-        EXPECT_EQ(records.StatusText(1, 1, false, true, ""), c.greeting);
+        EXPECT_EQ(records.StatusText({1, 0}), c.greeting);
+        records.SetStatusText({1, 1}, "");
         EXPECT_EQ(AllSettings()["/workingfolders/_src_b/backupfolders/_dst_3/statustext"], c.greeting);
-        // without a key the greeting is shown and nothing stored
-        view.status.clear();
-        EXPECT_EQ(records.StatusText(3, 0, true, true, ""), c.greeting);
-        EXPECT_EQ(view.status, c.greeting);
+        // without a key the greeting is read and nothing stored
+        const SettingsEntries before = AllSettings();
+        records.SetStatusText({3, 0}, "3 copied");
+        EXPECT_EQ(records.StatusText({3, 0}), c.greeting);
+        EXPECT_EQ(AllSettings(), before);
     }
 }
 

@@ -41,8 +41,8 @@ TEST(JobPaths, NameTheFolderOfTheRightSourceAndTaskAsBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source << "/" << c.backup);
-        EXPECT_EQ(engine::PathToBytes(JobSourcePath(job, c.source)), c.sourcePath);
-        EXPECT_EQ(engine::PathToBytes(JobBackupPath(job, c.source, c.backup)), c.backupPath);
+        EXPECT_EQ(PathToBytes(JobSourcePath(job, c.source)), c.sourcePath);
+        EXPECT_EQ(PathToBytes(JobBackupPath(job, c.source, c.backup)), c.backupPath);
     }
 }
 

@@ -125,7 +125,7 @@ TEST_F(MaskTest, ExclusionTestAgreesWithIsExcluded)
         Use(wxString::FromUTF8(text));
         engine::ExclusionTest test(masks);
         for (const char* path : paths) {
-            const wxString wide = engine::PathFromBytes(path);
+            const wxString wide = PathFromBytes(path);
             EXPECT_EQ(IsExcluded(wide), test.Excludes(path)) << text << " on " << path;
         }
     }
@@ -139,14 +139,14 @@ namespace {
 // byte screen, which then ruled out paths the mask matches.
 TEST_F(MaskTest, ZeroCharacterEndsAMaskForScreenAndMatcherAlike)
 {
-    Use(engine::PathFromBytes(std::string("*a*a\0*b;\0*.txt;*.bak", 20)));
+    Use(PathFromBytes(std::string("*a*a\0*b;\0*.txt;*.bak", 20)));
     engine::ExclusionTest test(masks);
     const struct {
         const char* path;
         bool excluded;
     } cases[] = {{"/aaaa", true}, {"/x/report.txt", false}, {"/x/old.bak", true}, {"/x/b", false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(c.excluded, IsExcluded(engine::PathFromBytes(c.path))) << c.path;
+        EXPECT_EQ(c.excluded, IsExcluded(PathFromBytes(c.path))) << c.path;
         EXPECT_EQ(c.excluded, test.Excludes(c.path)) << c.path;
     }
 }

@@ -212,7 +212,7 @@ TEST_F(MirrorCopy, BackupFolderThatCannotBeMadeIsReportedWithTheTasksSwitch)
         RunTask();
         ASSERT_FALSE(observer.errors.empty()) << quiet;
         EXPECT_EQ(engine::ErrorKind::FolderNotCreated, observer.errors.front().kind);
-        EXPECT_EQ(engine::PathToBytes(scratch / "file"), observer.errors.front().path);  // a file is in the way
+        EXPECT_EQ(PathToBytes(scratch / "file"), observer.errors.front().path);  // a file is in the way
         EXPECT_EQ(quiet, observer.errors.front().quiet);
         EXPECT_EQ(1, StoredCounts().errors) << quiet;  // the copy of a.txt
     }
@@ -291,7 +291,7 @@ TEST_F(MirrorCopy, NonAsciiNamesCopyAndClearInTheCLocale)
     ASSERT_STREQ("C", std::setlocale(LC_CTYPE, nullptr));
     const std::vector<std::string> names = {"\xC3\x9C" "ber/\xE6\x96\x87\xE4\xBB\xB6.txt", "caf\xC3\xA9.txt",
                                             "raw\xFF\xFE.bin"};
-    const std::string src = engine::PathToBytes(Src()), dest = engine::PathToBytes(Dest());
+    const std::string src = PathToBytes(Src()), dest = PathToBytes(Dest());
     ASSERT_EQ(0, mkdir((src + "/\xC3\x9C" "ber").c_str(), 0755));
     for (const std::string& name : names)
         WriteBytes(src + "/" + name, name);

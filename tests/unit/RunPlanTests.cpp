@@ -1,6 +1,5 @@
 // The front end's side of a run without a window: which tasks a job takes from the settings,
 // and what a finished task leaves there.
-#include "FakeFolderView.h"
 #include "TestSupport.h"
 
 #include "engine/Engine.h"
@@ -64,24 +63,30 @@ protected:
         struct Storing : engine::RunObserver {
             FolderRecords* records;
             const engine::RunJob* job;
+            wxString* shown;
             void OnTaskFinished(const engine::TaskResult& r) override
             {
-                for (const engine::SourceSpec& s : job->sources)
-                    if (s.source == r.source)
-                        StoreTaskResult(*records, r, engine::PathFromBytes(s.sourcePath));
+                for (const engine::SourceSpec& s : job->sources) {
+                    if (s.source != r.source)
+                        continue;
+                    const wxString text = StoreTaskResult(*records, r, PathFromBytes(s.sourcePath));
+                    if (!text.empty())
+                        *shown = text;
+                }
             }
         } observer;
         observer.records = &records;
         observer.job = &plan.job;
+        observer.shown = &shown;
         engine::CancelToken cancel;
         engine::Run(plan.job, observer, cancel);
     }
-    wxString Stored(int source, int backup) { return records.StatusText(source, backup, false, false, "none"); }
+    wxString Stored(int source, int backup) { return records.StatusText({source, backup}); }
 
     ScratchDir scratch;
     ScopedSettings settings{scratch.Path()};
-    FakeFolderView folderView;
-    FolderRecords records{folderView};
+    FolderRecords records;
+    wxString shown;  // what the status line would show after the last stored result
 };
 
 TEST_F(RunPlanTest, DisabledSourcesAndTasksAreLeftOutAndTheOnlyTaskTakenWhateverItsSwitches)
@@ -89,8 +94,8 @@ TEST_F(RunPlanTest, DisabledSourcesAndTasksAreLeftOutAndTheOnlyTaskTakenWhatever
     RunRequest all;
     all.trigger = TriggerManual;
     EXPECT_EQ(Planned(all), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}}));
-    records.AccessBackupDisabled(0, 1, false, true, true);
-    records.AccessSourceDisabled(1, false, true, true);
+    records.SetTaskFlag({0, 1}, &TaskOptions::disabled, true);
+    records.SetSourceDisabled(1, true);
     EXPECT_EQ(Planned(all), (std::vector<std::pair<int, int>>{{0, 0}}));
 
     RunRequest one = all;
@@ -98,24 +103,26 @@ TEST_F(RunPlanTest, DisabledSourcesAndTasksAreLeftOutAndTheOnlyTaskTakenWhatever
     one.onlyBackup = 1;  // disabled: still not taken
     EXPECT_TRUE(Planned(one).empty());
     one.onlyBackup = 0;
-    records.AccessEvery(0, 0, false, true, false);
+    records.SetTaskFlag({0, 0}, &TaskOptions::every, false);
     EXPECT_EQ(Planned(one), (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
 TEST_F(RunPlanTest, TheJobCarriesEachTasksPathsAndOptions)
 {
-    records.AccessClear(0, 1, false, true, true);
-    records.AccessClearDays(0, 1, false, true, 7);
-    records.AccessExcludeText(0, 1, false, true, "*.iso");
-    records.AccessQuiet(0, 1, false, true, false);
+    TaskOptions options = records.Task({0, 1});
+    options.clear = true;
+    options.clearDays = 7;
+    options.excludeText = "*.iso";
+    options.quiet = false;
+    records.SetTask({0, 1}, options);
     RunRequest request;
     const PlannedRun plan = PlanRun(records, 2, request);
     ASSERT_EQ(plan.job.sources.size(), 2u);
     const engine::SourceSpec& s0 = plan.job.sources[0];
-    EXPECT_EQ(s0.sourcePath, engine::PathToBytes(scratch / "src0"));
+    EXPECT_EQ(s0.sourcePath, PathToBytes(scratch / "src0"));
     ASSERT_EQ(s0.tasks.size(), 2u);
     const engine::TaskSpec& plain = s0.tasks[0];
-    EXPECT_EQ(plain.backupPath, engine::PathToBytes(scratch / "out0"));
+    EXPECT_EQ(plain.backupPath, PathToBytes(scratch / "out0"));
     EXPECT_EQ(plain.masks, defaults::ExcludeText);
     EXPECT_TRUE(plain.exclude);
     EXPECT_FALSE(plain.clear);
@@ -136,8 +143,10 @@ TEST_F(RunPlanTest, SummaryIsStoredAndTheSelectedTaskShown)
     RunAndStore(request);
     const wxString summary = Stored(0, 0);
     EXPECT_TRUE(IsSummary(summary.utf8_string(), "1 copied, 0 deleted, 0 errors.")) << summary;
-    EXPECT_EQ(summary, folderView.status);
-    EXPECT_EQ(Stored(0, 1), "none");
+    EXPECT_EQ(summary, shown);
+    wxString untouched;
+    ASSERT_TRUE(records.MakeTaskKey(0, 1, "statustext", untouched));
+    EXPECT_FALSE(wxConfigBase::Get()->Exists(untouched)) << "the task that did not run keeps no text";
 }
 
 TEST_F(RunPlanTest, SummaryInChinese)
@@ -154,20 +163,20 @@ TEST_F(RunPlanTest, SummaryInChinese)
 
 TEST_F(RunPlanTest, OnlyTheSelectedTaskIsShown)
 {
-    records.AccessSelectedSource(true, 1);  // another task is selected
-    folderView.status = "untouched";
+    records.SetSelectedSource(1);  // another task is selected
+    shown = "untouched";
     RunRequest request;
     request.onlySource = 0;
     request.onlyBackup = 0;
     RunAndStore(request);
-    EXPECT_NE(Stored(0, 0), folderView.status);
-    EXPECT_EQ(Greeting(), folderView.status);  // the selected task has never run
+    EXPECT_NE(Stored(0, 0), shown);
+    EXPECT_EQ(Greeting(), shown);  // the selected task has never run
 }
 
 TEST_F(RunPlanTest, ASourceThatListsNothingLeavesTheErrorTextAndASkippedTaskNothing)
 {
-    records.StatusText(0, 0, false, true, "before");
-    records.AccessBackupPath(0, 0, false, true, scratch / "src0");  // the source itself
+    records.SetStatusText({0, 0}, "before");
+    records.SetBackupPath({0, 0}, scratch / "src0");  // the source itself
     RunRequest request;
     RunAndStore(request);
     EXPECT_EQ(Stored(0, 0), "before");

@@ -115,19 +115,19 @@ protected:
         engine::RunJob twoSources;
         engine::SourceSpec first;
         first.source = 0;
-        first.sourcePath = engine::PathToBytes(Src());
+        first.sourcePath = PathToBytes(Src());
         for (const bool quiet : {true, false}) {
             engine::TaskSpec taskSpec;
             taskSpec.backup = int(first.tasks.size());
-            taskSpec.backupPath = engine::PathToBytes(scratch / "blocked/out");
+            taskSpec.backupPath = PathToBytes(scratch / "blocked/out");
             taskSpec.quiet = quiet;
             first.tasks.push_back(taskSpec);
         }
         engine::SourceSpec second;
         second.source = 1;
-        second.sourcePath = engine::PathToBytes(scratch / "missing");
+        second.sourcePath = PathToBytes(scratch / "missing");
         second.tasks.push_back(engine::TaskSpec());
-        second.tasks.back().backupPath = engine::PathToBytes(Dest());
+        second.tasks.back().backupPath = PathToBytes(Dest());
         twoSources.sources = {first, second};
         return twoSources;
     }
@@ -259,9 +259,9 @@ TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTa
     WriteFile(Src("a.txt"), "a");
     engine::RunJob oneTask;
     oneTask.sources.resize(1);
-    oneTask.sources[0].sourcePath = engine::PathToBytes(Src());
+    oneTask.sources[0].sourcePath = PathToBytes(Src());
     oneTask.sources[0].tasks.resize(1);
-    oneTask.sources[0].tasks[0].backupPath = engine::PathToBytes(Dest());
+    oneTask.sources[0].tasks[0].backupPath = PathToBytes(Dest());
     RunWorker::Events e = Recording();
     bool takenAfterEnding = true;
     std::vector<engine::Progress> handedBeforeEnding;

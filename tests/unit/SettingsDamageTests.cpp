@@ -31,7 +31,7 @@ bool IsValidUtf8(const std::string& bytes)
 
 std::string PathBytes(const wxString& key)
 {
-    return engine::PathToBytes(ReadText(key, "<missing>"));
+    return PathToBytes(ReadText(key, "<missing>"));
 }
 
 struct DamageCase {
@@ -169,11 +169,11 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
     FolderRecords records;
     records.Sources().Load();
     ASSERT_EQ(records.CountBackupFolders(0), 3) << "the second copy is a task of its own, not merged";
-    const wxString firstPath = records.AccessBackupPath(0, 0, false, false, "");
-    const wxString secondPath = records.AccessBackupPath(0, 1, false, false, "");
+    const wxString firstPath = records.BackupPath({0, 0});
+    const wxString secondPath = records.BackupPath({0, 1});
     EXPECT_EQ(firstPath, "/b1");
     EXPECT_EQ(secondPath, "/b2");
-    EXPECT_FALSE(records.AccessClear(0, 1, false, false, false)) << "the copy does not get the first one's clearing";
+    EXPECT_FALSE(records.Task({0, 1}).clear) << "the copy does not get the first one's clearing";
 
     RunRequest request;
     request.trigger = TriggerManual;
@@ -203,7 +203,7 @@ TEST(DuplicatedGroups, ARepeatedKeyHoldsOnlyTheTasksOfItsGroup)
     records.Sources().Load();
     EXPECT_FALSE(records.IsTaskHeld(0, 0)) << "a key repeated outside every group holds nothing";
     EXPECT_TRUE(records.IsTaskHeld(0, 1));
-    EXPECT_TRUE(records.AccessClear(0, 1, false, false, false)) << "the first of the repeated keys is read";
+    EXPECT_TRUE(records.Task({0, 1}).clear) << "the first of the repeated keys is read";
 }
 
 TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
@@ -215,7 +215,7 @@ TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
     FolderRecords records;
     records.Sources().Load();
     ASSERT_EQ(records.SourceCount(), 2);
-    EXPECT_EQ(records.AccessSourcePath(0, false, false, ""), "/src");
+    EXPECT_EQ(records.SourcePath(0), "/src");
     EXPECT_TRUE(records.IsTaskHeld(0, 0));
 }
 
@@ -237,7 +237,7 @@ TEST(WrittenValues, ReadBackExactly)
     WriteText("/workingfolders/other/path", "/other");
     std::vector<wxString> sourceKeys;
     for (const std::string& name : names) {
-        const wxString path = engine::PathFromBytes(name);
+        const wxString path = PathFromBytes(name);
         const wxString group = "/workingfolders/" + UniqueGroupName("/workingfolders", GroupNameFromPath(path));
         WriteText(group + "/path", path);
         WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/path", path);
@@ -256,9 +256,9 @@ TEST(WrittenValues, ReadBackExactly)
         const wxString group = sourceKeys[i];
         const std::string name = names[i];
         // A path that does not begin with "/" is relative: it means a folder beside the file.
-        const std::string path = name[0] == '/' ? name : engine::PathToBytes(scratch.Path()) + "/" + name;
+        const std::string path = name[0] == '/' ? name : PathToBytes(scratch.Path()) + "/" + name;
         EXPECT_EQ(PathBytes(group + "/path"), path) << i;
-        const wxString task = group + "/backupfolders/" + GroupNameFromPath(engine::PathFromBytes(name));
+        const wxString task = group + "/backupfolders/" + GroupNameFromPath(PathFromBytes(name));
         EXPECT_EQ(PathBytes(task + "/path"), path) << i;
         EXPECT_EQ(PathBytes(task + "/textctrlexclude"), name) << i;
     }

@@ -16,12 +16,12 @@ using SourceListingTest = EngineTest;
 TEST_F(SourceListingTest, FullPathsInByteOrder)
 {
     for (const char* name : {"a.b", "a/x", "a/y/z", "ab", "B", "\xC3\xA9", ".hidden", "a-b/c", "a/.h"})
-        WriteFile(Src(engine::PathFromBytes(name)), "x");
+        WriteFile(Src(PathFromBytes(name)), "x");
     fs::create_directories((Src("emptydir")).utf8_string());
 
     EXPECT_EQ(9u, engine::ListSourceFolder(Src() + "/", listing));
 
-    EXPECT_EQ(engine::PathToBytes(Src()), listing.Root());
+    EXPECT_EQ(PathToBytes(Src()), listing.Root());
     std::vector<std::string> paths;
     for (size_t i = 0; i < listing.Size(); ++i)
         paths.push_back(listing.FullPath(i));
@@ -29,7 +29,7 @@ TEST_F(SourceListingTest, FullPathsInByteOrder)
     std::sort(sorted.begin(), sorted.end(),
               [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
     EXPECT_EQ(sorted, paths);
-    EXPECT_EQ(engine::PathToBytes(Src()) + "/.hidden", paths.front());
+    EXPECT_EQ(PathToBytes(Src()) + "/.hidden", paths.front());
     EXPECT_TRUE(listing.Contains("/a/y/z"));
     EXPECT_FALSE(listing.Contains("/a/y"));
     EXPECT_FALSE(listing.Contains("/A.b"));

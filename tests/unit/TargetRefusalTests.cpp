@@ -220,7 +220,7 @@ TEST(TargetRefusal, FileTooLargeForTheDriveIsOneErrorAndTheOthersGoOn)
             if (counts.copied != 1 || counts.errors != 1)
                 found |= Counts;
             if (t.observer.errors.size() != 1 || t.observer.errors[0].refusal != TargetRefusal::TooLarge ||
-                t.observer.errors[0].path != engine::PathToBytes(t.Src("big.bin")))
+                t.observer.errors[0].path != PathToBytes(t.Src("big.bin")))
                 found |= Kind;
             if (TreeOf(t.Dest()) != std::vector<std::string>({"small.txt"}))
                 found |= Tree;

@@ -101,7 +101,7 @@ TEST_F(TargetProbe, LocalFolderKeepsExactTimesAndCaseAndLeavesNothing)
     const wxString folder = scratch / "local";
     ASSERT_TRUE(std::filesystem::create_directories(folder.utf8_string()));
     WriteFile(folder + "/kept.txt", "x");
-    const engine::TargetTraits traits = engine::ProbeBackupFolder(engine::PathToBytes(folder));
+    const engine::TargetTraits traits = engine::ProbeBackupFolder(PathToBytes(folder));
     EXPECT_EQ(1, traits.timeStepNs);
     EXPECT_FALSE(traits.localTime);
     EXPECT_FALSE(traits.renameSetsTime);
@@ -115,13 +115,13 @@ TEST_F(TargetProbe, ProbeLeftByAKilledRunIsReplacedAndRemoved)
     ASSERT_TRUE(std::filesystem::create_directories(folder.utf8_string()));
     WriteFile(folder + "/.brisvane-7e57ab1eca5e", "left");
     WriteFile(folder + "/.brisvane-7e57ab1eca5f", "left");
-    EXPECT_EQ(1, engine::ProbeBackupFolder(engine::PathToBytes(folder)).timeStepNs);
+    EXPECT_EQ(1, engine::ProbeBackupFolder(PathToBytes(folder)).timeStepNs);
     EXPECT_TRUE(NamesIn(folder).empty());
 }
 
 TEST_F(TargetProbe, FolderThatCannotBeWrittenGivesExactComparison)
 {
-    const engine::TargetTraits missing = engine::ProbeBackupFolder(engine::PathToBytes(scratch / "missing"));
+    const engine::TargetTraits missing = engine::ProbeBackupFolder(PathToBytes(scratch / "missing"));
     EXPECT_EQ(1, missing.timeStepNs);
     EXPECT_FALSE(missing.localTime);
     EXPECT_FALSE(missing.foldsCase);
@@ -130,7 +130,7 @@ TEST_F(TargetProbe, FolderThatCannotBeWrittenGivesExactComparison)
     ASSERT_TRUE(std::filesystem::create_directories(folder.utf8_string()));
     ASSERT_EQ(0, chmod(folder.utf8_str(), 0555));
     const int result = RunAsNobody([&] {
-        const engine::TargetTraits traits = engine::ProbeBackupFolder(engine::PathToBytes(folder));
+        const engine::TargetTraits traits = engine::ProbeBackupFolder(PathToBytes(folder));
         return traits.timeStepNs == 1 && !traits.localTime && !traits.foldsCase ? 0 : 1;
     });
     EXPECT_EQ(0, result);
