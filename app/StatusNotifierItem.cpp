@@ -163,8 +163,12 @@ void StatusNotifierItem::Publish()
         [this](int id) { Command(id == MenuExit ? TrayCommand::Exit : TrayCommand::ShowWindow); });
     m_cancel = g_cancellable_new();
     m_busName = NewItemName();
-    m_nameOwner = g_bus_own_name_on_connection(m_bus, m_busName.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-                                               &StatusNotifierItem::OnNameAcquired, nullptr, this, nullptr);
+    // Asked and given up without waiting (the bus daemon's calls, not g_bus_own_name, whose
+    // release waits for the answer): a peer flooding the connection must not hold a close.
+    const unsigned doNotQueue = 4;
+    g_dbus_connection_call(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "RequestName", g_variant_new("(su)", m_busName.c_str(), doNotQueue), G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, m_cancel, &StatusNotifierItem::OnNameRequested, this);
 }
 
 void StatusNotifierItem::Unpublish()
@@ -178,9 +182,10 @@ void StatusNotifierItem::Unpublish()
         m_cancel = nullptr;
     }
     // Giving the name up is what tells the watcher and its hosts that the item is gone.
-    if (m_nameOwner)
-        g_bus_unown_name(m_nameOwner);
-    m_nameOwner = 0;
+    if (!m_busName.empty())
+        g_dbus_connection_call(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ReleaseName", g_variant_new("(s)", m_busName.c_str()), nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     m_menu.reset();
     if (m_registration)
         g_dbus_connection_unregister_object(m_bus, m_registration);
@@ -188,9 +193,18 @@ void StatusNotifierItem::Unpublish()
     m_busName.clear();
 }
 
-void StatusNotifierItem::OnNameAcquired(GDBusConnection*, const char*, void* self)
+void StatusNotifierItem::OnNameRequested(GObject* bus, GAsyncResult* result, void* self)
 {
-    static_cast<StatusNotifierItem*>(self)->Register();
+    // A cancelled request answers with an error, the item being gone by then.
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+    if (!reply)
+        return;
+    unsigned answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    const unsigned primaryOwner = 1;
+    if (answer == primaryOwner)
+        static_cast<StatusNotifierItem*>(self)->Register();
 }
 
 void StatusNotifierItem::Register()

@@ -38,7 +38,7 @@ private:
                              void* self);
     static GVariant* OnGetProperty(GDBusConnection*, const char* sender, const char* path, const char* interface,
                                    const char* property, GError** error, void* self);
-    static void OnNameAcquired(GDBusConnection* bus, const char* name, void* self);
+    static void OnNameRequested(GObject* bus, GAsyncResult* result, void* self);
     void Register();
     void SendRegistration();
     void WaitForHost();
@@ -47,7 +47,6 @@ private:
     GDBusConnection* m_bus;
     std::string m_busName;
     unsigned m_registration = 0;
-    unsigned m_nameOwner = 0;
     GCancellable* m_cancel = nullptr;
     std::unique_ptr<DBusMenu> m_menu;
     std::string m_tooltip;  // UTF-8
