@@ -92,12 +92,10 @@ void RunWorker::Observer::OnError(const engine::EngineError& error)
 {
     if (m_worker.m_tap)
         m_worker.m_tap->OnError(error);
-    // "No warnings": a quiet task's errors go to their own handler, which shows no box.
     RunWorker& worker = m_worker;
     worker.PostToFrontEnd([&worker, error] {
-        const auto& handler = error.quiet ? worker.m_events.quietError : worker.m_events.error;
-        if (handler)
-            handler(error);
+        if (worker.m_events.error)
+            worker.m_events.error(error);
     });
 }
 

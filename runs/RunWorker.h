@@ -21,9 +21,8 @@ public:
     using Post = std::function<void(std::function<void()>)>;
     // Called on the front end's thread, in the order the worker reported them.
     struct Events {
-        std::function<void(const engine::EngineError&)> error;  // errors of tasks that are not quiet
-        // Errors of tasks whose "No warnings" switch is on: still named, but never in a box.
-        std::function<void(const engine::EngineError&)> quietError;
+        // Every error; `quiet` marks those of tasks whose "No warnings" switch is on.
+        std::function<void(const engine::EngineError&)> error;
         // The task's last report when the front end had not taken it yet (its loop's end, so
         // the gauge can end full), just before the task's ending.
         std::function<void(const engine::Progress&)> lastProgress;

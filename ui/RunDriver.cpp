@@ -99,7 +99,6 @@ RunWorker::Events MainFrame::RunEvents()
 {
     RunWorker::Events events;
     events.error = [](const engine::EngineError& error) { ReportEngineError(error); };
-    events.quietError = [](const engine::EngineError& error) { ReportEngineError(error); };
     events.lastProgress = [this](const engine::Progress& progress) { ShowReport(progress); };
     events.taskFinished = [this](const engine::TaskResult& result) { OnTaskFinished(result); };
     events.runFinished = [this](const engine::RunReport& report) { OnRunFinished(report); };

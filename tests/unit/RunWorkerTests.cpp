@@ -150,10 +150,8 @@ protected:
     {
         RunWorker::Events e;
         e.error = [this](const engine::EngineError& error) {
-            events.push_back("error " + std::to_string(error.source) + "/" + std::to_string(error.backup));
-        };
-        e.quietError = [this](const engine::EngineError& error) {
-            events.push_back("quiet " + std::to_string(error.source) + "/" + std::to_string(error.backup));
+            events.push_back((error.quiet ? "quiet " : "error ") + std::to_string(error.source) + "/" +
+                             std::to_string(error.backup));
         };
         e.taskFinished = [this](const engine::TaskResult& r) {
             events.push_back("task " + std::to_string(r.source) + "/" + std::to_string(r.backup));
