@@ -120,7 +120,8 @@ void QueueClose()
 gboolean HandleQueuedWork(gpointer)
 {
     static bool handling = false;
-    if (handling || !wxTheApp)
+    // Once the main loop has ended, the application is being taken apart: nothing to hurry.
+    if (handling || !wxTheApp || !wxTheApp->IsMainLoopRunning())
         return G_SOURCE_CONTINUE;
     handling = true;
     wxTheApp->ProcessPendingEvents();
