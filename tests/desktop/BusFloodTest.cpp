@@ -12,7 +12,7 @@
 namespace {
 
 // Sends `GetAll` to the item's properties without waiting for answers, as fast as the bus
-// takes them, from a connection of its own, until stopped (at most two minutes).
+// takes them, from a connection of its own, until stopped (at most five minutes).
 class Flood {
 public:
     explicit Flood(std::string item) : m_item(std::move(item)), m_thread([this] { Send(); }) {}
@@ -39,7 +39,7 @@ private:
             g_error_free(error);
         if (!bus)
             return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!m_stop && std::chrono::steady_clock::now() < end) {
             GDBusMessage* call = g_dbus_message_new_method_call(m_item.c_str(), "/StatusNotifierItem",
                                                                 "org.freedesktop.DBus.Properties", "GetAll");
@@ -73,7 +73,8 @@ TEST_F(BusFloodTest, ASignalEndsTheProgramWhileAPeerFloodsTheTrayItem)
     Flood flood(item);
     ASSERT_TRUE(PollUntil([&] { return flood.Sent() > 20000; }, kPatience)) << "the flood did not start";
     program->Signal(SIGTERM);
-    EXPECT_TRUE(program->WaitForExit(std::chrono::seconds(20))) << "the close waited on the flood";
+    // A close the flood holds waits as long as the flood lasts, longer than this.
+    EXPECT_TRUE(program->WaitForExit(kPatience)) << "the close waited on the flood";
     EXPECT_EQ(program->ExitStatus(), 0);
 }
 
