@@ -10,7 +10,9 @@
 #include "app/DesktopNotices.h"
 #include "app/DesktopTrayIcon.h"
 #include "app/ImmediateEnd.h"
+#include "app/SessionBus.h"
 #include "app/TrayCommands.h"
+#include "app/WindowActivation.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStatus.h"
@@ -26,12 +28,16 @@
 #include "ui/MainStatusBar.h"
 #include "ui/SessionLog.h"
 
+#include <gio/gio.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp(WindowOnceStart* onceStart) : m_onceStart(onceStart) {}
+BackupApp::BackupApp(WindowOnceStart* onceStart, std::string activationToken)
+    : m_onceStart(onceStart), m_activationToken(std::move(activationToken))
+{
+}
 BackupApp::~BackupApp() = default;
 
 bool BackupApp::OnInit()
@@ -47,7 +53,7 @@ bool BackupApp::OnInit()
         m_lock = TakeInstanceLock(instance_roles::Window);
         if (m_lock->GetState() == InstanceLock::State::HeldByAnother) {
             SetUiLanguage(DetectUiLanguage());
-            TellWhatRuns(m_lock->HolderRole(), login);
+            TellWhatRuns(m_lock->HolderRole(), login, m_activationToken);
             ReleaseOwnedObjects();
             return false;  // no window, no tray icon, no settings file
         }
@@ -78,12 +84,15 @@ bool BackupApp::OnInit()
     SettingsStore* settings = onceMode ? m_onceStart->settings : nullptr;
     StartedRun earlyRun = onceMode ? std::move(m_onceStart->run) : StartedRun();
 
-    m_trayIcon = new DesktopTrayIcon;
+    GDBusConnection* bus = SessionBusOrNull();
+    m_trayIcon = new DesktopTrayIcon(bus);
     MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetCommandHandler(TrayCommandsFor(frame));
-    m_notices = std::make_unique<DesktopNotices>();
+    m_notices = std::make_unique<DesktopNotices>(bus);
+    if (bus)
+        g_object_unref(bus);
     frame->SetNoticeSender([notices = m_notices.get()](const wxString& title, const wxString& body) {
         notices->SendWarning(title, body);
     });
@@ -105,9 +114,11 @@ bool BackupApp::OnInit()
         frame->AdoptRun(std::move(earlyRun.worker), std::move(earlyRun.plan));
     }
 
-    m_showChannel = std::make_unique<ShowChannel>(login, [this] {
-        if (m_frame)
-            m_frame->ShowAgain();
+    m_showChannel = std::make_unique<ShowChannel>(login, [this](const std::string& token) {
+        if (!m_frame)
+            return;
+        UseActivationToken(*m_frame, token);
+        m_frame->ShowAgain();
     });
     frame->Show(true);
 

@@ -5,6 +5,7 @@
 #include <wx/weakref.h>
 
 #include <memory>
+#include <string>
 
 class MainFrame;
 struct WindowOnceStart;
@@ -19,7 +20,9 @@ public:
     // `onceStart`: once mode's instance check, settings and run, made before the window's
     // libraries were loaded (cli/WindowOnceStart.h); the application takes them over, and the
     // process ends with the run's exit status (cli/OnceStatus.h). Null without once mode.
-    explicit BackupApp(WindowOnceStart* onceStart = nullptr);
+    // `activationToken`: the one the process was launched with, read before the toolkit took
+    // it from the environment; a second start passes it on with its show request.
+    explicit BackupApp(WindowOnceStart* onceStart = nullptr, std::string activationToken = std::string());
     ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
@@ -40,4 +43,5 @@ private:
     std::unique_ptr<DesktopNotices> m_notices;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
     WindowOnceStart* m_onceStart = nullptr;
+    std::string m_activationToken;
 };

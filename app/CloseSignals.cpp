@@ -113,6 +113,23 @@ void QueueClose()
     wxWakeUpIdle();
 }
 
+// wxWidgets handles queued calls (the close among them) and deletes closed windows only when
+// GLib's main context has nothing else to do. A peer flooding the tray's D-Bus objects keeps it
+// busy at default priority for as long as it likes: from a close signal on, this does that work
+// at high priority instead, so the close and the end that follows it cannot be held.
+gboolean HandleQueuedWork(gpointer)
+{
+    static bool handling = false;
+    // Once the main loop has ended, the application is being taken apart: nothing to hurry.
+    if (handling || !wxTheApp || !wxTheApp->IsMainLoopRunning())
+        return G_SOURCE_CONTINUE;
+    handling = true;
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    handling = false;
+    return G_SOURCE_CONTINUE;
+}
+
 // Runs on the GUI thread from whatever loop turns GLib's main context: the event loop, a run's
 // wait or a dialog's loop.
 gboolean OnCloseSignal(gpointer)
@@ -120,6 +137,8 @@ gboolean OnCloseSignal(gpointer)
     // The exit run's reports would open a new box after the open ones were dismissed.
     if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
         log->ReportOnStderrFromNow();
+    static const unsigned queuedWork = g_timeout_add_full(G_PRIORITY_HIGH, 50, &HandleQueuedWork, nullptr, nullptr);
+    (void)queuedWork;
     QueueClose();
     return G_SOURCE_CONTINUE;
 }

@@ -1,6 +1,5 @@
 #include "app/DesktopNotices.h"
 
-#include "app/StatusNotifierItem.h"
 #include "text/ProgramName.h"
 
 #include <gio/gio.h>
@@ -38,7 +37,7 @@ gboolean TooLate(void* data)
 
 }  // namespace
 
-DesktopNotices::DesktopNotices() : m_bus(SessionBusOrNull()) {}
+DesktopNotices::DesktopNotices(GDBusConnection* bus) : m_bus(bus ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr) {}
 
 DesktopNotices::~DesktopNotices()
 {

@@ -12,8 +12,8 @@ typedef struct _GDBusConnection GDBusConnection;
 
 class DesktopNotices {
 public:
-    // On the session bus the session announces, if any.
-    DesktopNotices();
+    // On `bus` (app/SessionBus.h), which may be null: then nothing is sent.
+    explicit DesktopNotices(GDBusConnection* bus);
     ~DesktopNotices();
     DesktopNotices(const DesktopNotices&) = delete;
     DesktopNotices& operator=(const DesktopNotices&) = delete;

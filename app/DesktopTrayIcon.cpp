@@ -22,8 +22,9 @@ std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus)
 
 }  // namespace
 
-DesktopTrayIcon::DesktopTrayIcon()
-    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }), m_bus(SessionBusOrNull())
+DesktopTrayIcon::DesktopTrayIcon(GDBusConnection* bus)
+    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }),
+      m_bus(bus ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr)
 {
     m_watch = std::make_unique<DesktopTrayWatch>(m_bus, [this](const DesktopTrays& trays) { DesktopChanged(trays); });
     DesktopChanged(m_watch->Current());

@@ -12,7 +12,8 @@ typedef struct _GDBusConnection GDBusConnection;
 
 class DesktopTrayIcon : public AdaptiveTrayIcon {
 public:
-    DesktopTrayIcon();
+    // `bus`: the session bus (app/SessionBus.h), or null.
+    explicit DesktopTrayIcon(GDBusConnection* bus);
     ~DesktopTrayIcon() override;
 
 private:

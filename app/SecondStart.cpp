@@ -1,6 +1,7 @@
 #include "app/SecondStart.h"
 
 #include "app/ShowChannel.h"
+#include "app/ShowRequest.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/InstanceCheck.h"
 #include "text/InstanceTexts.h"
@@ -8,7 +9,7 @@
 
 #include <wx/msgdlg.h>
 
-void TellWhatRuns(const std::string& holderRole, const wxString& login)
+void TellWhatRuns(const std::string& holderRole, const wxString& login, const std::string& activationToken)
 {
     wxString message;
     if (holderRole == instance_roles::ConsoleRun) {
@@ -16,7 +17,9 @@ void TellWhatRuns(const std::string& holderRole, const wxString& login)
         message = Tr(texts::ScheduledBackupRunning);
     } else {
         std::string problem;
-        if (ShowChannel::SendShow(login, &problem))
+        const bool shown = ShowChannel::SendShow(login, activationToken, &problem);
+        ForgetLaunchActivationToken();
+        if (shown)
             return;
         message = UnreachableInstanceMessage(wxString::FromUTF8(problem));
     }

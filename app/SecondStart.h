@@ -7,5 +7,7 @@
 
 #include <string>
 
-// `holderRole`: what the running instance said it is (cli/InstanceCheck.h).
-void TellWhatRuns(const std::string& holderRole, const wxString& login);
+// `holderRole`: what the running instance said it is (cli/InstanceCheck.h); `activationToken`:
+// the one this start was launched with (app/ShowRequest.h), passed on to the running window
+// and then removed from this process's environment.
+void TellWhatRuns(const std::string& holderRole, const wxString& login, const std::string& activationToken);

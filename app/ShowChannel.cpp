@@ -1,5 +1,6 @@
 #include "app/ShowChannel.h"
 
+#include "app/ShowRequest.h"
 #include "platform/PrivateFolder.h"
 
 #include <glib-unix.h>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr char Request[] = "show";
-
 bool FillAddress(const wxString& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
@@ -27,8 +26,8 @@ bool FillAddress(const wxString& path, sockaddr_un& address)
     return true;
 }
 
-// Sends the request to the socket at `path`; "" when it went, else why not.
-std::string Send(const wxString& path)
+// Sends `request` to the socket at `path`; "" when it went, else why not.
+std::string Send(const wxString& path, const std::string& request)
 {
     const std::string where = path.utf8_string() + ": ";
     sockaddr_un address;
@@ -44,7 +43,7 @@ std::string Send(const wxString& path)
         why = where + std::strerror(errno);
     else if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid())
         why = where + "answered by a process of another user";  // a request goes to our own instance only
-    else if (write(fd, Request, sizeof Request - 1) != ssize_t(sizeof Request - 1))
+    else if (write(fd, request.data(), request.size()) != ssize_t(request.size()))
         why = where + std::strerror(errno);
     close(fd);
     return why;
@@ -61,7 +60,7 @@ wxString ShowChannel::SocketPath(const wxString& login)
     return wxString::FromUTF8(dir) + "/Brisvane-" + login + ".show";
 }
 
-ShowChannel::ShowChannel(const wxString& login, std::function<void()> onShow)
+ShowChannel::ShowChannel(const wxString& login, std::function<void(const std::string& token)> onShow)
     : m_path(SocketPath(login)), m_onShow(std::move(onShow))
 {
     sockaddr_un address;
@@ -103,34 +102,34 @@ void ShowChannel::AcceptOne()
         return;
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    bool accepted = getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-                    credentials.uid == geteuid();
-    if (accepted) {
-        // The sender writes its request at once; do not let a silent peer hold the window up.
+    std::optional<std::string> token;
+    if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == geteuid()) {
+        // The sender writes its request at once and hangs up; do not let a silent peer hold
+        // the window up. One byte more than the longest request shows one too long.
         timeval limit{1, 0};
         setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        char buffer[sizeof Request] = {};
-        ssize_t got = 0;
-        while (got < ssize_t(sizeof Request - 1)) {
-            const ssize_t n = read(peer, buffer + got, sizeof Request - 1 - size_t(got));
+        char buffer[kLongestShowRequest + 1];
+        size_t got = 0;
+        while (got < sizeof buffer) {
+            const ssize_t n = read(peer, buffer + got, sizeof buffer - got);
             if (n <= 0)
                 break;
-            got += n;
+            got += size_t(n);
         }
-        accepted = got == ssize_t(sizeof Request - 1) && std::memcmp(buffer, Request, sizeof Request - 1) == 0;
+        token = TokenOfShowRequest(std::string(buffer, got));
     }
     close(peer);
-    if (accepted && m_onShow)
-        m_onShow();
+    if (token && m_onShow)
+        m_onShow(*token);
 }
 
-bool ShowChannel::SendShow(const wxString& login, std::string* problem)
+bool ShowChannel::SendShow(const wxString& login, const std::string& token, std::string* problem)
 {
     std::string folderProblem;
     const std::string folder = PrivateFolder(folderProblem);
     std::string why = folderProblem;
     if (!folder.empty())
-        why = Send(SocketPath(login));
+        why = Send(SocketPath(login), ShowRequestText(token));
     if (problem)
         *problem = why;
     return why.empty();

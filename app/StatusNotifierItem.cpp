@@ -1,15 +1,14 @@
 #include "app/StatusNotifierItem.h"
 
+#include "app/CallRateLimit.h"
 #include "app/DBusMenu.h"
 #include "text/ProgramName.h"
 #include "app/SniPixmap.h"
 #include "app/WindowActivation.h"
 #include "text/Texts.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,6 +20,9 @@ const char* const kItemInterface = "org.kde.StatusNotifierItem";
 enum MenuItemId { MenuShow = 1, MenuExit = 2 };
 // How long a host may take to read the item after it registered: a busy desktop at login is slow.
 constexpr unsigned kHostWaitMilliseconds = 5000;
+// Calls the item and its menu take in a second, all peers together: hosts read a few
+// properties per change, and a run changes the tooltip a few times a second at most.
+constexpr unsigned kCallsPerSecond = 200;
 
 const char* const kItemXml = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
@@ -83,29 +85,7 @@ std::string NewItemName()
     return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++made);
 }
 
-bool SessionBusAnnounced()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat status;
-    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &status) == 0 &&
-           S_ISSOCK(status.st_mode);
-}
-
 }  // namespace
-
-GDBusConnection* SessionBusOrNull()
-{
-    if (!SessionBusAnnounced())
-        return nullptr;
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (error)
-        g_error_free(error);
-    return bus;
-}
 
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus) : m_bus(G_DBUS_CONNECTION(g_object_ref(bus)))
 {
@@ -161,10 +141,18 @@ void StatusNotifierItem::Publish()
         std::vector<DBusMenu::Item>{{MenuShow, std::string(Tr(texts::TrayShow).utf8_str())},
                                     {MenuExit, std::string(Tr(texts::TrayExit).utf8_str())}},
         [this](int id) { Command(id == MenuExit ? TrayCommand::Exit : TrayCommand::ShowWindow); });
+    m_callFilter = g_dbus_connection_add_filter(m_bus, &StatusNotifierItem::FilterCalls,
+                                                new CallRateLimit(kCallsPerSecond),
+                                                [](void* limit) { delete static_cast<CallRateLimit*>(limit); });
     m_cancel = g_cancellable_new();
     m_busName = NewItemName();
-    m_nameOwner = g_bus_own_name_on_connection(m_bus, m_busName.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-                                               &StatusNotifierItem::OnNameAcquired, nullptr, this, nullptr);
+    // Asked and given up without waiting (the bus daemon's calls, not g_bus_own_name, whose
+    // release waits for the answer): a peer flooding the connection must not hold a close.
+    const unsigned doNotQueue = 4;
+    g_dbus_connection_call(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "RequestName", g_variant_new("(su)", m_busName.c_str(), doNotQueue), G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, m_cancel, &StatusNotifierItem::OnNameRequested,
+                           new NameRequest{this, G_CANCELLABLE(g_object_ref(m_cancel))});
 }
 
 void StatusNotifierItem::Unpublish()
@@ -178,19 +166,50 @@ void StatusNotifierItem::Unpublish()
         m_cancel = nullptr;
     }
     // Giving the name up is what tells the watcher and its hosts that the item is gone.
-    if (m_nameOwner)
-        g_bus_unown_name(m_nameOwner);
-    m_nameOwner = 0;
+    if (!m_busName.empty())
+        g_dbus_connection_call(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ReleaseName", g_variant_new("(s)", m_busName.c_str()), nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     m_menu.reset();
+    if (m_callFilter)
+        g_dbus_connection_remove_filter(m_bus, m_callFilter);
+    m_callFilter = 0;
     if (m_registration)
         g_dbus_connection_unregister_object(m_bus, m_registration);
     m_registration = 0;
     m_busName.clear();
 }
 
-void StatusNotifierItem::OnNameAcquired(GDBusConnection*, const char*, void* self)
+void StatusNotifierItem::OnNameRequested(GObject* bus, GAsyncResult* result, void* data)
 {
-    static_cast<StatusNotifierItem*>(self)->Register();
+    const std::unique_ptr<NameRequest> request(static_cast<NameRequest*>(data));
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+    // An answer that arrived before the item was withdrawn still comes after it: the item
+    // may be gone by now, or published again under a new name.
+    const bool withdrawn = g_cancellable_is_cancelled(request->cancel);
+    g_object_unref(request->cancel);
+    if (!reply)
+        return;
+    unsigned answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    const unsigned primaryOwner = 1;
+    if (answer == primaryOwner && !withdrawn)
+        request->item->Register();
+}
+
+GDBusMessage* StatusNotifierItem::FilterCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                                              void* limit)
+{
+    if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)
+        return message;
+    const char* path = g_dbus_message_get_path(message);
+    if (!path || (std::strcmp(path, kItemPath) != 0 && std::strcmp(path, kMenuPath) != 0))
+        return message;
+    if (static_cast<CallRateLimit*>(limit)->Admit(CallRateLimit::Clock::now()))
+        return message;
+    g_object_unref(message);
+    return nullptr;
 }
 
 void StatusNotifierItem::Register()

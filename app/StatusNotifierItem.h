@@ -38,7 +38,15 @@ private:
                              void* self);
     static GVariant* OnGetProperty(GDBusConnection*, const char* sender, const char* path, const char* interface,
                                    const char* property, GError** error, void* self);
-    static void OnNameAcquired(GDBusConnection* bus, const char* name, void* self);
+    // The request for the item's bus name and what tells whether the item was withdrawn since.
+    struct NameRequest {
+        StatusNotifierItem* item;
+        GCancellable* cancel;
+    };
+    static void OnNameRequested(GObject* bus, GAsyncResult* result, void* request);
+    // Runs on GDBus's own thread for every message of the connection: drops the calls to the
+    // item and its menu beyond what CallRateLimit lets through.
+    static GDBusMessage* FilterCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming, void* limit);
     void Register();
     void SendRegistration();
     void WaitForHost();
@@ -47,7 +55,7 @@ private:
     GDBusConnection* m_bus;
     std::string m_busName;
     unsigned m_registration = 0;
-    unsigned m_nameOwner = 0;
+    unsigned m_callFilter = 0;
     GCancellable* m_cancel = nullptr;
     std::unique_ptr<DBusMenu> m_menu;
     std::string m_tooltip;  // UTF-8
@@ -59,9 +67,3 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
-
-// The session bus, or null (with nothing logged) when there is none. Only a bus the session
-// announces (DBUS_SESSION_BUS_ADDRESS, or the bus socket in XDG_RUNTIME_DIR) is taken: GLib
-// would otherwise start one through dbus-launch, a fork of this process that leaves a daemon
-// behind, and a bus that starts with the program has no tray on it.
-GDBusConnection* SessionBusOrNull();

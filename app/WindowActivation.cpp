@@ -1,6 +1,8 @@
 #include "app/WindowActivation.h"
 
-#include <gdk/gdk.h>
+#include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
@@ -15,4 +17,14 @@ void UseActivationToken(const char* token)
     if (display && GDK_IS_WAYLAND_DISPLAY(display))
         gdk_wayland_display_set_startup_notification_id(display, token);
 #endif
+}
+
+void UseActivationToken(wxTopLevelWindow& window, const std::string& token)
+{
+    if (token.empty())
+        return;
+    UseActivationToken(token.c_str());
+    auto* widget = static_cast<GtkWidget*>(window.GetHandle());
+    if (widget && GTK_IS_WINDOW(widget))
+        gtk_window_set_startup_id(GTK_WINDOW(widget), token.c_str());
 }

@@ -1,5 +1,6 @@
 // The entry of the window module (app/WindowModule.h).
 #include "app/BackupApp.h"
+#include "app/ShowRequest.h"
 #include "app/WindowModule.h"
 
 #include <wx/log.h>
@@ -13,7 +14,8 @@ extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int arg
     // says so there, where a message box would need the display it could not open.
     if (onceStart)
         delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxApp::SetInstance(new BackupApp(onceStart));
+    // Read before the toolkit starts: GTK takes DESKTOP_STARTUP_ID out of the environment.
+    wxApp::SetInstance(new BackupApp(onceStart, LaunchActivationToken()));
     const int status = wxEntry(argc, argv);
     // Once mode ends the process from inside the application: back here, it never started.
     return onceStart ? WindowNotStarted : status;

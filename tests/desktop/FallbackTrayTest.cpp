@@ -1,7 +1,9 @@
 // The tray on desktops without StatusNotifierItem host: the XEmbed tray where one exists,
 // else hiding minimises the window, which a second start or a tray that comes later brings back.
+#include "SilentBus.h"
 #include "TrayDesktop.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -51,6 +53,23 @@ TEST_F(FallbackTrayTest, WithoutAShownTrayHidingMinimisesAndASecondStartRestores
         EXPECT_EQ(program->ExitStatus(), 0);
         StopHost();
     }
+}
+
+// The session bus is asked for at start: a bus that takes the connection and never answers
+// must not keep the window from coming up; the XEmbed tray serves all the same.
+TEST_F(FallbackTrayTest, ASessionBusThatNeverAnswersLeavesTheWindowAndTheXEmbedTray)
+{
+    const SilentBus silent(std::string((work / "silent-bus").utf8_str()));
+    ASSERT_TRUE(silent.Listening());
+    StartHost(TrayHost::Trayer);
+    auto program = StartProgram({}, {"DBUS_SESSION_BUS_ADDRESS=" + silent.Address()});
+    ASSERT_TRUE(WaitForState(ClientState::Normal)) << "the window waited on the bus";
+    PressHide();
+    EXPECT_TRUE(WaitForState(ClientState::Absent)) << "the window was not withdrawn to the tray";
+    EXPECT_TRUE(PollUntil([&] { return screen->TrayIcons().size() == 1; }, kPatience));
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForExit(kPatience));
+    EXPECT_EQ(program->ExitStatus(), 0);
 }
 
 TEST_F(FallbackTrayTest, ATrayThatComesLaterTakesTheIcon)

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "FileTree.h"
+#include "SilentBus.h"
 
 #include <wx/filefn.h>
 
@@ -105,10 +106,14 @@ TEST_F(RunNotificationTest, AOnceRunEndsWithoutWaitingOnTheDesktop)
         bool silentServer;
         std::vector<std::string> environment;
     };
+    const SilentBus silent(std::string((work / "silent-bus").utf8_str()));
+    ASSERT_TRUE(silent.Listening());
     const Case cases[] = {
         {"a notification server that never answers", true, {}},
         {"a session bus that is not there", false,
          {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + std::string((work / "no-bus").utf8_str())}},
+        {"a session bus that takes the connection and never answers", false,
+         {"DBUS_SESSION_BUS_ADDRESS=" + silent.Address()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

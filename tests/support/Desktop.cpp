@@ -28,21 +28,26 @@ std::vector<unsigned long> LongsProperty(Display* d, Window w, const char* name,
     return values;
 }
 
-wxString TitleOf(Display* d, Window w)
+// A text property of `w` (UTF-8, 8 bits per item), "" when it has none.
+wxString TextOf(Display* d, Window w, const char* name)
 {
     Atom actualType;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    wxString title;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &actualType, &format, &count, &after,
-                           &data) == Success &&
+    wxString text;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, XInternAtom(d, "UTF8_STRING", False),
+                           &actualType, &format, &count, &after, &data) == Success &&
         data && format == 8)
-        title = wxString::FromUTF8(reinterpret_cast<const char*>(data), count);
+        text = wxString::FromUTF8(reinterpret_cast<const char*>(data), count);
     if (data)
         XFree(data);
-    return title;
+    return text;
+}
+
+wxString TitleOf(Display* d, Window w)
+{
+    return TextOf(d, w, "_NET_WM_NAME");
 }
 
 int IgnoreErrors(Display*, XErrorEvent*)
@@ -138,6 +143,14 @@ Desktop::~Desktop()
 {
     if (m_display)
         XCloseDisplay(m_display);
+}
+
+wxString Desktop::TextProperty(unsigned long window, const char* name) const
+{
+    if (!m_display || !window)
+        return wxString();
+    IgnoreXErrors ignore(m_display);
+    return TextOf(m_display, window, name);
 }
 
 unsigned long Desktop::FindClient(const wxString& title) const

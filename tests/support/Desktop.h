@@ -42,6 +42,8 @@ public:
     // The managed window with exactly this title, or 0.
     unsigned long FindClient(const wxString& title) const;
     ClientState StateOf(const wxString& title) const;
+    // A UTF-8 text property of the window (such as _NET_STARTUP_ID), "" when it has none.
+    wxString TextProperty(unsigned long window, const char* name) const;
     // The window's own rectangle on screen: what it draws, without the decorations.
     wxRect ContentRect(unsigned long window) const;
     // The outer rectangle on screen, window manager decorations included.
