@@ -25,7 +25,7 @@ RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cance
             break;
         }
         SourceListing listing;
-        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers)) {
+        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers, job.answerLimit)) {
             report.cancelled = true;
             break;
         }
