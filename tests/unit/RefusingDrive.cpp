@@ -1,4 +1,5 @@
 #include "RefusingDrive.h"
+#include "RefusingDriveCalls.h"
 
 #include <atomic>
 #include <climits>
@@ -12,7 +13,6 @@
 #include <dlfcn.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +72,7 @@ void Answer(RefusingDrive::Call call, std::initializer_list<int> fds, const char
     lock.unlock();
     bool there = path && path[0] == '/' && IsInMarked(path);
     for (const int fd : fds)
-        there = there || IsInMarked(PathOf(fd));
+        there = there || (fd >= 0 && IsInMarked(PathOf(fd)));
     lock.lock();
     if (!there)
         return;
@@ -88,6 +88,16 @@ void Answer(RefusingDrive::Call call, std::initializer_list<int> fds, const char
 }
 
 }  // namespace
+
+void AnswerDataCall(int fd)
+{
+    Answer(RefusingDrive::Call::Data, {fd});
+}
+
+void AnswerStatusCall(int dirFd, const char* path)
+{
+    Answer(RefusingDrive::Call::Status, {dirFd}, path);
+}
 
 void RefusingDrive::StopAnswering(Call call)
 {
@@ -173,37 +183,9 @@ extern "C" ssize_t copy_file_range(int in, loff_t* inOffset, int out, loff_t* ou
     return real(in, inOffset, out, outOffset, length, flags);
 }
 
-extern "C" ssize_t sendfile(int out, int in, off_t* offset, size_t count)
-{
-    Answer(RefusingDrive::Call::Data, {in, out});
-    static const auto real = Next<ssize_t (*)(int, int, off_t*, size_t)>("sendfile");
-    return real(out, in, offset, count);
-}
-
-extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
-{
-    Answer(RefusingDrive::Call::Data, {fd});
-    static const auto real = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-    return real(fd, buffer, count, offset);
-}
-
 extern "C" ssize_t getdents64(int fd, void* buffer, size_t length)
 {
     Answer(RefusingDrive::Call::Listing, {fd});
     static const auto real = Next<ssize_t (*)(int, void*, size_t)>("getdents64");
     return real(fd, buffer, length);
-}
-
-extern "C" int stat(const char* path, struct stat* status)
-{
-    Answer(RefusingDrive::Call::Status, {}, path);
-    static const auto real = Next<int (*)(const char*, struct stat*)>("stat");
-    return real(path, status);
-}
-
-extern "C" int fstatat(int dirFd, const char* name, struct stat* status, int flags)
-{
-    Answer(RefusingDrive::Call::Status, {dirFd});
-    static const auto real = Next<int (*)(int, const char*, struct stat*, int)>("fstatat");
-    return real(dirFd, name, status, flags);
 }
