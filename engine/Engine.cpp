@@ -25,7 +25,7 @@ RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cance
             break;
         }
         SourceListing listing;
-        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers) == Outcome::Cancelled) {
+        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers, job.answerLimit) == Outcome::Cancelled) {
             report.cancelled = true;
             break;
         }

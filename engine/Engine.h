@@ -7,8 +7,10 @@
 #include "engine/TargetTraits.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,11 +63,16 @@ struct MachineFacts {
 inline constexpr unsigned MaxDefaultFileWorkers = 8;
 unsigned FileWorkersFor(unsigned asked);
 
+// How long a task may go without progress before its drive or share counts as not answering.
+inline constexpr std::chrono::milliseconds DefaultAnswerLimit{60000};
+
 // A snapshot of everything a run needs, built on the front end's thread; never changes.
 struct RunJob {
     std::vector<SourceSpec> sources;
     unsigned fileWorkers = 0;  // threads that read statuses and copy; 0: FileWorkersFor(0)
     MachineFacts machine;
+    // A task whose file operations make no progress for this long ends with DriveNotAnswering.
+    std::chrono::milliseconds answerLimit = DefaultAnswerLimit;
 };
 
 enum class Phase {
@@ -105,6 +112,8 @@ enum class ErrorKind {
     DriveNotMounted,    // path: the mount-point folder that holds no drive: the task did nothing
     SameNameOnDrive,    // path: a source file not copied because the backup folder's drive does
                         // not tell its name from that of `other`, the source file copied instead
+    DriveNotAnswering,  // path: the backup folder of a task whose file operations stopped making
+                        // progress: the task was given up and cleared nothing
 };
 
 // Why a target refused a copy, where the system's error would say it in the driver's words.
@@ -144,23 +153,38 @@ struct TaskResult {
     bool clearingRefused = false;
     // The backup folder's drive refused the copies' permission bits; the copies stand.
     bool permissionsNotKept = false;
+    // A file operation of the task made no progress for the run's answer limit: the task was
+    // given up, its thread left behind; `counters` hold the errors reported until then.
+    bool notAnswering = false;
 };
+
+class StuckWork;
 
 struct RunReport {
     std::vector<TaskResult> tasks;  // in the order the tasks ran
     bool cancelled = false;
+    // The threads of tasks given up as not answering; each ends once its file operation returns.
+    std::vector<std::shared_ptr<StuckWork>> stuck;
 };
 
 // Set from any thread (or a signal handler: a lock-free atomic store), read by the engine
-// before every item and between the chunks of a copy.
+// before every item and between the chunks of a copy. Being asked is the engine's sign of
+// progress: a task that stops asking waits on a file operation that does not return.
 class CancelToken {
 public:
     void Request() noexcept { m_requested.store(true, std::memory_order_relaxed); }
-    bool Requested() const noexcept { return m_requested.load(std::memory_order_relaxed); }
+    bool Requested() const noexcept
+    {
+        m_asks.fetch_add(1, std::memory_order_relaxed);
+        return m_requested.load(std::memory_order_relaxed);
+    }
     void Reset() noexcept { m_requested.store(false, std::memory_order_relaxed); }
+    // How often Requested was called so far.
+    std::uint64_t Asks() const noexcept { return m_asks.load(std::memory_order_relaxed); }
 
 private:
     std::atomic<bool> m_requested{false};
+    mutable std::atomic<std::uint64_t> m_asks{0};
 };
 
 // Called on engine threads: implementations are thread-safe and fast, never block, and never

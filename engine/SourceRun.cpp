@@ -4,9 +4,12 @@
 #include "engine/MirrorTask.h"
 #include "engine/SourceListing.h"
 #include "engine/TaskRun.h"
+#include "engine/StallWatch.h"
 #include "engine/TaskScope.h"
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
 
 namespace engine {
 
@@ -28,51 +31,100 @@ std::vector<std::string> BackupFoldersOf(const SourceSpec& source)
     return folders;
 }
 
+// What the thread of one task owns: copies of its inputs, the listing it works on, its result.
+struct TaskWork {
+    TaskSpec task;
+    std::string sourcePath;
+    std::vector<std::string> backupFolders;
+    std::string unmountedSource;  // the source's drive that is not mounted, or ""
+    MachineFacts machine;
+    unsigned fileWorkers = 1;
+    SourceListing listing;
+    TaskResult result;
+};
+
+// One task, from the look at its drives to the end of its clearing.
+void RunTask(TaskWork& work, RunObserver& observer, const CancelToken& cancel)
+{
+    const TaskSpec& task = work.task;
+    TaskResult& result = work.result;
+    SourceListing& listing = work.listing;
+    TaskScope scope(observer, cancel, result.source, task.backup, task.quiet);
+    result.unmountedFolder = work.unmountedSource.empty() ? UnmountedDriveOf(task.backupPath, work.machine.mountRoots)
+                                                          : work.unmountedSource;
+    if (!result.unmountedFolder.empty()) {
+        // Nothing is created, written or cleared on the root file system below it.
+        result.driveNotMounted = true;
+        scope.CountedError(result.counters, ErrorKind::DriveNotMounted, result.unmountedFolder, 0);
+        return;
+    }
+
+    // A listing that found nothing is tried again for the next task.
+    size_t listedCount = listing.Size();
+    Outcome listed = Outcome::Done;
+    if (listing.Empty()) {
+        Progress listingProgress;
+        listingProgress.phase = Phase::Listing;
+        scope.Report(listingProgress);
+        listedCount = ListSourceFolder(work.sourcePath, listing, &scope, listed, work.backupFolders);
+    }
+    if (listed == Outcome::Cancelled) {
+        listing.Clear();  // half a listing is no ground for copying or clearing
+        result.skipped = true;
+        result.cancelled = true;
+    } else if (listedCount == 0) {
+        result.listedNothing = true;
+    } else {
+        TaskRun run(scope, task, work.sourcePath, listing, result);
+        run.listedCount = listedCount;
+        run.fileWorkers = FileWorkersFor(work.fileWorkers);
+        MirrorTask(run, work.machine);
+    }
+}
+
 }  // namespace
 
 Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                       SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers)
+                       SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers,
+                       std::chrono::milliseconds answerLimit)
 {
     // An unplugged source drive is judged once: neither listed nor cleared against.
     const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
+    std::vector<std::string> backupFolders = BackupFoldersOf(source);
     for (const TaskSpec& task : source.tasks) {
         if (cancel.Requested())
             return Outcome::Cancelled;
-        TaskScope scope(observer, cancel, source.source, task.backup, task.quiet);
+        auto work = std::make_shared<TaskWork>();
+        work->task = task;
+        work->sourcePath = source.sourcePath;
+        work->backupFolders = backupFolders;
+        work->unmountedSource = unmountedSource;
+        work->machine = machine;
+        work->fileWorkers = fileWorkers;
+        work->listing = std::move(listing);
+        work->result.source = source.source;
+        work->result.backup = task.backup;
+        const WatchOutcome outcome = RunWatched(
+            [work](RunObserver& taskObserver, const CancelToken& taskCancel) { RunTask(*work, taskObserver, taskCancel); },
+            observer, cancel, answerLimit);
+
         TaskResult result;
-        result.source = source.source;
-        result.backup = task.backup;
-
-        result.unmountedFolder = unmountedSource.empty() ? UnmountedDriveOf(task.backupPath, machine.mountRoots)
-                                                         : unmountedSource;
-        if (!result.unmountedFolder.empty()) {
-            // Nothing is created, written or cleared on the root file system below it.
-            result.driveNotMounted = true;
-            scope.CountedError(result.counters, ErrorKind::DriveNotMounted, result.unmountedFolder, 0);
-            Finish(result, report, observer);
-            continue;
-        }
-
-        // A listing that found nothing is tried again for the next task.
-        size_t listedCount = listing.Size();
-        Outcome listed = Outcome::Done;
-        if (listing.Empty()) {
-            Progress listingProgress;
-            listingProgress.phase = Phase::Listing;
-            scope.Report(listingProgress);
-            listedCount = ListSourceFolder(source.sourcePath, listing, &scope, listed, BackupFoldersOf(source));
-        }
-        if (listed == Outcome::Cancelled) {
-            listing.Clear();  // half a listing is no ground for copying or clearing
-            result.skipped = true;
-            result.cancelled = true;
-        } else if (listedCount == 0) {
-            result.listedNothing = true;
+        if (outcome.stuck) {
+            // The thread left behind keeps its listing and result: the next task lists afresh,
+            // and its listing no longer looks at the folder that does not answer.
+            listing.Clear();
+            backupFolders.erase(std::remove(backupFolders.begin(), backupFolders.end(), task.backupPath),
+                                backupFolders.end());
+            result.source = source.source;
+            result.backup = task.backup;
+            result.notAnswering = true;
+            result.counters.errors = int(outcome.countedErrors);
+            TaskScope scope(observer, cancel, source.source, task.backup, task.quiet);
+            scope.CountedError(result.counters, ErrorKind::DriveNotAnswering, task.backupPath, 0);
+            report.stuck.push_back(outcome.stuck);
         } else {
-            TaskRun run(scope, task, source.sourcePath, listing, result);
-            run.listedCount = listedCount;
-            run.fileWorkers = FileWorkersFor(fileWorkers);
-            MirrorTask(run, machine);
+            listing = std::move(work->listing);
+            result = work->result;
         }
         Finish(result, report, observer);
         if (result.cancelled)

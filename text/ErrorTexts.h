@@ -22,6 +22,9 @@ inline constexpr UiText BackupGoneNotCleared{"The backup folder '%s' could not b
                                              "无法打开备份目录'%s': 没有进行清理"};
 inline constexpr UiText DriveNotMounted{"Drive not mounted: '%s': nothing was backed up",
                                         "驱动器未挂载: '%s': 没有进行备份"};
+inline constexpr UiText DriveNotAnswering{
+    "The drive or share of the backup folder '%s' does not answer: the task was stopped and nothing was cleared",
+    "备份目录'%s'所在的驱动器或共享没有响应: 任务已停止, 没有进行清理"};
 
 // Why a drive refused a copy, said instead of the driver's words.
 inline constexpr UiText NameNotAllowed{"the drive does not allow this name", "该驱动器不允许此文件名"};

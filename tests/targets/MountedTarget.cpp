@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -35,6 +37,32 @@ bool HaveProgram(const char* name)
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
+}
+
+// `root` and every process below it.
+std::vector<pid_t> ProcessTree(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (name) state ppid ...: the name may hold spaces and parentheses.
+        const size_t close = line.rfind(')');
+        char state = 0;
+        long parent = 0;
+        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2)
+            children.emplace(pid_t(parent), pid_t(std::atol(line.c_str())));
+    }
+    std::vector<pid_t> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const auto range = children.equal_range(tree[i]);
+        for (auto it = range.first; it != range.second; ++it)
+            tree.push_back(it->second);
+    }
+    return tree;
 }
 
 int FreeLoopbackPort()
@@ -188,8 +216,11 @@ bool MountedTarget::Remount(const std::string& tz)
 
 void MountedTarget::PauseServer(bool paused)
 {
-    if (m_sshd > 0)
-        kill(m_sshd, paused ? SIGSTOP : SIGCONT);
+    // The session of each connection runs in a process of its own below the listening server.
+    if (m_sshd > 0) {
+        for (const pid_t pid : ProcessTree(m_sshd))
+            kill(pid, paused ? SIGSTOP : SIGCONT);
+    }
 }
 
 void MountedTarget::Unmount()

@@ -27,7 +27,8 @@ public:
 
     // Unmounts and mounts the same file system again with the driver in time zone `tz`.
     bool Remount(const std::string& tz);
-    // Stops (SIGSTOP) or resumes the share's SSH server: a share that no longer answers.
+    // Stops (SIGSTOP) or resumes the share's SSH server and its sessions: a share that no
+    // longer answers.
     void PauseServer(bool paused);
 
 private:

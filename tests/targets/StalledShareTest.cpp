@@ -1,8 +1,12 @@
 // A share whose server stops answering (its SSH server stopped with SIGSTOP) never holds the
-// program: a close request ends it within a few seconds, whatever the run is stuck in.
+// program: a close request ends it within a few seconds, whatever the run is stuck in, and a
+// run gives up the share's task once it makes no progress for the answer limit.
+#include "EngineTestKit.h"
 #include "MountedTarget.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
+
+#include "engine/StallWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace {
 
@@ -40,18 +45,30 @@ bool WritingInto(const std::string& folder)
     return false;
 }
 
+// The share at scratch/share, served from scratch/server/served, and a source folder
+// scratch/src holding a file large enough that its copy is under way when the server stops.
+// Null, with the reason in `whyNot`, where the share cannot be mounted.
+std::unique_ptr<MountedTarget> ShareAndLargeSource(const ScratchDir& scratch, std::string& whyNot)
+{
+    auto target = MountedTarget::Mount(TargetKind::Sshfs, (scratch / "server").utf8_string(),
+                                       (scratch / "share").utf8_string(), whyNot);
+    const std::string big = (scratch / "src/big.bin").utf8_string();
+    std::filesystem::create_directories(std::filesystem::path(big).parent_path());
+    if (target && std::system(("head -c 256M /dev/urandom > '" + big + "'").c_str()) != 0) {
+        whyNot = "cannot write " + big;
+        return nullptr;
+    }
+    return target;
+}
+
 TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer)
 {
     ScratchDir scratch;
     const std::string share = (scratch / "share").utf8_string();
     std::string whyNot;
-    const auto target = MountedTarget::Mount(TargetKind::Sshfs, (scratch / "server").utf8_string(), share, whyNot);
+    const auto target = ShareAndLargeSource(scratch, whyNot);
     if (!target)
         GTEST_SKIP() << whyNot;
-    // Large enough that the copy is under way when the server stops.
-    const std::string big = (scratch / "src/big.bin").utf8_string();
-    std::filesystem::create_directories(std::filesystem::path(big).parent_path());
-    ASSERT_EQ(0, std::system(("head -c 256M /dev/urandom > '" + big + "'").c_str()));
     WriteFile(scratch / "work/Brisvane.ini", "[workingfolders/s]\npath=" + (scratch / "src").utf8_string() +
                                                  "\n[workingfolders/s/backupfolders/b0]\npath=" + share +
                                                  "/backup\ncheckboxstart=1\n");
@@ -68,6 +85,69 @@ TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
     EXPECT_EQ(1, run.ExitStatus());
     EXPECT_NE(std::string::npos, run.Stderr().find("Cancelled.")) << run.Stderr();
+}
+
+TEST(StalledShare, ARunGivesUpTheShareTaskAfterTheAnswerLimitAndGoesOn)
+{
+    ScratchDir scratch;
+    const std::string share = (scratch / "share").utf8_string();
+    std::string whyNot;
+    const auto target = ShareAndLargeSource(scratch, whyNot);
+    if (!target)
+        GTEST_SKIP() << whyNot;
+    const std::string src = (scratch / "src").utf8_string();
+    WriteFile(scratch / "src/small.txt", "small");
+    // An old backup file without a source, on the server's side, which clearing would delete.
+    const wxString orphan = scratch / "server/served/backup/orphan.txt";
+    WriteFile(orphan, "gone from the source");
+    SetMTime(orphan, Now() - 10 * Day);
+
+    engine::RunJob job;
+    engine::SourceSpec source;
+    source.sourcePath = src;
+    for (const std::string& backup : {share + "/backup", (scratch / "local").utf8_string()}) {
+        engine::TaskSpec task;
+        task.backup = int(source.tasks.size());
+        task.backupPath = backup;
+        task.clear = true;
+        task.clearDays = 0;
+        source.tasks.push_back(task);
+    }
+    job.sources = {source};
+    job.fileWorkers = 2;
+    job.answerLimit = std::chrono::seconds(3);
+    RecordingObserver observer;
+    engine::CancelToken cancel;
+    auto run = std::async(std::launch::async, [&] { return engine::Run(job, observer, cancel); });
+
+    const std::string served = (scratch / "server/served/backup").utf8_string();
+    const bool began = PollUntil([&] { return WritingInto(served); }, std::chrono::seconds(20));
+    if (began)
+        target->PauseServer(true);
+    const auto paused = std::chrono::steady_clock::now();
+    const bool ended = began && run.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const auto tookAfterPause = std::chrono::steady_clock::now() - paused;
+    target->PauseServer(false);
+    const engine::RunReport report = run.get();
+    ASSERT_TRUE(began) << "the copy never began";
+    ASSERT_TRUE(ended) << "the run was still held by the share 60 s after its server stopped";
+    // The limit counts from the task's last progress, a little before the server stopped.
+    std::printf("the run gave up the share's task %.1f s after its server stopped (limit 3 s)\n",
+                std::chrono::duration<double>(tookAfterPause).count());
+
+    ASSERT_EQ(2u, report.tasks.size());
+    EXPECT_TRUE(report.tasks[0].notAnswering);
+    EXPECT_EQ(2, report.tasks[1].counters.copied);
+    ASSERT_FALSE(observer.errors.empty());
+    EXPECT_EQ(engine::ErrorKind::DriveNotAnswering, observer.errors.back().kind);
+    EXPECT_EQ(share + "/backup", observer.errors.back().path);
+    EXPECT_TRUE(PathExists(orphan)) << "the share's task cleared";
+    // The server answers again: the thread left behind ends without a word to the run.
+    ASSERT_EQ(1u, report.stuck.size());
+    const size_t reports = observer.progress.size() + observer.errors.size();
+    EXPECT_TRUE(report.stuck[0]->WaitEnded(std::chrono::seconds(60)));
+    EXPECT_EQ(reports, observer.progress.size() + observer.errors.size());
+    EXPECT_TRUE(PathExists(orphan));
 }
 
 }  // namespace

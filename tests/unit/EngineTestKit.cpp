@@ -95,7 +95,8 @@ bool EngineTest::RunTask(bool listAgain)
         listing.Clear();
     const size_t before = listing.Size();
     engine::RunReport report;
-    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report, job.machine, job.fileWorkers);
+    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report, job.machine, job.fileWorkers,
+                           job.answerLimit);
     view = ShownOf(job, observer);
     listedCount = listAgain ? 0 : before;
     for (const engine::Progress& p : observer.progress) {

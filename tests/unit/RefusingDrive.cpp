@@ -1,12 +1,17 @@
 #include "RefusingDrive.h"
+#include "RefusingDriveCalls.h"
 
 #include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <initializer_list>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <dlfcn.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +50,82 @@ Function Next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// A drive that stops answering; kept outside the object, so that a call that took the marked
+// drive just before it went away never waits on a destroyed object.
+std::mutex answerMutex;
+std::condition_variable answerChanged;
+RefusingDrive::Call unanswered = RefusingDrive::Call::None;
+std::chrono::milliseconds dataDelay{0};
+int heldCalls = 0;
+
+// Holds a call of kind `call` on `path` or one of `fds` while the marked drive does not answer
+// it, or delays it on a slow drive.
+void Answer(RefusingDrive::Call call, std::initializer_list<int> fds, const char* path = nullptr)
+{
+    if (!marked.load())
+        return;
+    std::unique_lock<std::mutex> lock(answerMutex);
+    const bool holds = unanswered == call;
+    const std::chrono::milliseconds delay = call == RefusingDrive::Call::Data ? dataDelay : std::chrono::milliseconds(0);
+    if (!holds && delay.count() == 0)
+        return;
+    lock.unlock();
+    bool there = path && path[0] == '/' && IsInMarked(path);
+    for (const int fd : fds)
+        there = there || (fd >= 0 && IsInMarked(PathOf(fd)));
+    lock.lock();
+    if (!there)
+        return;
+    if (holds) {
+        ++heldCalls;
+        answerChanged.notify_all();
+        answerChanged.wait(lock, [call] { return unanswered != call; });
+        --heldCalls;
+        answerChanged.notify_all();
+    } else {
+        answerChanged.wait_for(lock, delay, [] { return dataDelay.count() == 0; });
+    }
+}
+
 }  // namespace
+
+void AnswerDataCall(int fd)
+{
+    Answer(RefusingDrive::Call::Data, {fd});
+}
+
+void AnswerStatusCall(int dirFd, const char* path)
+{
+    Answer(RefusingDrive::Call::Status, {dirFd}, path);
+}
+
+void RefusingDrive::StopAnswering(Call call)
+{
+    std::lock_guard<std::mutex> lock(answerMutex);
+    unanswered = call;
+}
+
+void RefusingDrive::SlowData(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(answerMutex);
+    dataDelay = delay;
+}
+
+bool RefusingDrive::WaitCallHeld(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(answerMutex);
+    return answerChanged.wait_for(lock, limit, [] { return heldCalls > 0; });
+}
+
+void RefusingDrive::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(answerMutex);
+        unanswered = Call::None;
+        dataDelay = std::chrono::milliseconds(0);
+    }
+    answerChanged.notify_all();
+}
 
 RefusingDrive::RefusingDrive(const wxString& folder)
 {
@@ -57,6 +137,7 @@ RefusingDrive::RefusingDrive(const wxString& folder)
 
 RefusingDrive::~RefusingDrive()
 {
+    Release();
     marked.store(nullptr);
 }
 
@@ -84,6 +165,7 @@ extern "C" int futimens(int fd, const struct timespec times[2])
 
 extern "C" int renameat(int oldDirFd, const char* oldName, int newDirFd, const char* newName)
 {
+    Answer(RefusingDrive::Call::Rename, {newDirFd});
     const RefusingDrive* drive = marked.load();
     if (drive && drive->renameError != 0 && IsRefusedName(newName) &&
         IsInMarked(newDirFd == AT_FDCWD ? std::string(newName) : PathOf(newDirFd))) {
@@ -92,4 +174,18 @@ extern "C" int renameat(int oldDirFd, const char* oldName, int newDirFd, const c
     }
     static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
     return real(oldDirFd, oldName, newDirFd, newName);
+}
+
+extern "C" ssize_t copy_file_range(int in, loff_t* inOffset, int out, loff_t* outOffset, size_t length, unsigned flags)
+{
+    Answer(RefusingDrive::Call::Data, {in, out});
+    static const auto real = Next<ssize_t (*)(int, loff_t*, int, loff_t*, size_t, unsigned)>("copy_file_range");
+    return real(in, inOffset, out, outOffset, length, flags);
+}
+
+extern "C" ssize_t getdents64(int fd, void* buffer, size_t length)
+{
+    Answer(RefusingDrive::Call::Listing, {fd});
+    static const auto real = Next<ssize_t (*)(int, void*, size_t)>("getdents64");
+    return real(fd, buffer, length);
 }

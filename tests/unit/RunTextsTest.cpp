@@ -130,7 +130,7 @@ TEST_F(RunTextsTest, FailuresNameThePathAndTheSystemsReason)
 // plain words in place of the driver's.
 TEST_F(RunTextsTest, EveryFailureNamesItsPathAndRefusalsArePlain)
 {
-    for (int kind = 0; kind <= int(engine::ErrorKind::DriveNotMounted); ++kind) {
+    for (int kind = 0; kind <= int(engine::ErrorKind::DriveNotAnswering); ++kind) {
         engine::EngineError error;
         error.kind = engine::ErrorKind(kind);
         error.path = "/media/b/x";
@@ -149,6 +149,12 @@ TEST_F(RunTextsTest, EveryFailureNamesItsPathAndRefusalsArePlain)
     big.refusal = engine::TargetRefusal::TooLarge;
     EXPECT_EQ("Failed to copy the file '/home/ann/big.iso' to '/media/b/big.iso' (too large for this drive's file system)",
               EngineErrorText(big));
+    engine::EngineError silent;
+    silent.kind = engine::ErrorKind::DriveNotAnswering;
+    silent.path = "/mnt/share/backup";
+    EXPECT_EQ("The drive or share of the backup folder '/mnt/share/backup' does not answer: the task was stopped and "
+              "nothing was cleared",
+              EngineErrorText(silent));
     engine::EngineError record;
     record.kind = engine::ErrorKind::RecordNotWritten;
     record.path = "/media/b/.brisvane-orphans";
