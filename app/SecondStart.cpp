@@ -1,7 +1,7 @@
 #include "app/SecondStart.h"
 
 #include "app/ShowChannel.h"
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 #include "cli/InstanceCheck.h"
 #include "text/InstanceTexts.h"
 #include "text/ProgramName.h"
