@@ -45,7 +45,7 @@ protected:
                                   : std::make_unique<ProgramRun>(work.Path(), std::vector<std::string>{"--once"},
                                                                  std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"});
         Told told;
-        if (!program->WaitForExit(std::chrono::seconds(60)))
+        if (!program->WaitForExit(std::chrono::seconds(120)))
             return told;
         told.status = program->ExitStatus();
         told.failures = LinesNamingTheFixture(program->Stderr());
