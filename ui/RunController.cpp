@@ -48,8 +48,9 @@ void RunController::Adopt(std::unique_ptr<RunSession> session)
 
 void RunController::Release()
 {
+    // The next tick shows it: the window manager has a moment to take the window that was
+    // just mapped before the run's first step reaches the tray.
     m_following = true;
-    Follow();
 }
 
 RunSession::Events RunController::Events()
