@@ -1,8 +1,7 @@
 #include "app/BackupApp.h"
 
 #include "app/CloseSignals.h"
-#include "cli/WindowOnceStart.h"
-#include "runs/OnceRunStart.h"
+#include "cli/OnceStart.h"
 #include "app/RestoreSelection.h"
 #include "app/SecondStart.h"
 #include "app/ShowChannel.h"
@@ -13,7 +12,7 @@
 #include "app/SessionBus.h"
 #include "app/TrayCommands.h"
 #include "app/WindowActivation.h"
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStatus.h"
 #include "platform/Priority.h"
@@ -34,7 +33,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-BackupApp::BackupApp(WindowOnceStart* onceStart, std::string activationToken)
+BackupApp::BackupApp(OnceStart* onceStart, std::string activationToken)
     : m_onceStart(onceStart), m_activationToken(std::move(activationToken))
 {
 }
@@ -77,12 +76,6 @@ bool BackupApp::OnInit()
         m_onceStart->signals->HandOver();
         m_onceStart->signals.reset();
     }
-    // What the run reported so far goes to the application's queue, behind the window.
-    if (onceMode && m_onceStart->posts)
-        m_onceStart->posts->Open();
-    const bool hadSettingsFile = onceMode ? m_onceStart->hadSettingsFile : wxFileExists(keys::FileName);
-    SettingsStore* settings = onceMode ? m_onceStart->settings : nullptr;
-    StartedRun earlyRun = onceMode ? std::move(m_onceStart->run) : StartedRun();
 
     GDBusConnection* bus = SessionBusOrNull();
     m_trayIcon = new DesktopTrayIcon(bus);
@@ -103,15 +96,17 @@ bool BackupApp::OnInit()
     });
     frame->StatusBar()->PlaceGauge();
 
-    if (!settings)
-        settings = OpenSettings();
+    if (!onceMode)
+        OpenSettings();
     frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);
-    const bool runStarted = earlyRun.worker != nullptr;
-    if (runStarted) {
+    if (onceMode) {
+        // Once mode reports the run as the console does: every failure on stderr, a summary
+        // line per task on stdout.
         frame->SetUnattended(true);
-        frame->AdoptRun(std::move(earlyRun.worker), std::move(earlyRun.plan));
+        frame->Runs().ReportOnConsole(true);
+        frame->AdoptRun(std::move(m_onceStart->session), std::move(m_onceStart->plan));
     }
 
     m_showChannel = std::make_unique<ShowChannel>(login, [this](const std::string& token) {
@@ -126,10 +121,8 @@ bool BackupApp::OnInit()
         frame->RunBackup(TriggerStart);
         return true;
     }
-    const int status = RunOnce(*frame, hadSettingsFile, runStarted);
+    const int status = RunOnce(*frame);
     m_trayIcon->Remove();
-    // Once mode leaves Brisvane.ini as it found it.
-    settings->DisableAutoSave();
     frame->SetTrayIcon(nullptr);
     m_showChannel.reset();
     ReleaseOwnedObjects();
@@ -138,38 +131,26 @@ bool BackupApp::OnInit()
     EndImmediately(status);
 }
 
-SettingsStore* BackupApp::OpenSettings()
+void BackupApp::OpenSettings()
 {
     SettingsStore* settings = OpenSettingsFile();
     wxConfigBase::Set(settings);
-    // Once mode reports on stderr; a window shows the report in one message box.
+    // A window shows the report in one message box.
     ReportSettingsProblems(*settings);
-    return settings;
 }
 
-int BackupApp::RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted)
+int BackupApp::RunOnce(MainFrame& frame)
 {
     ShowOnScreen(frame, 2000);
-    if (runStarted) {
-        frame.ReleaseRunEvents();
-        frame.WaitWhileRunning();
-        return OnceStatusOf(frame.LastReport());
+    if (m_onceStart->endsWith) {
+        WriteLine(stderr, m_onceStart->nothingToRun);
+        return *m_onceStart->endsWith;
     }
-    const wxString workingFolder = wxGetCwd();
-    if (!hadSettingsFile) {
-        WriteLine(stderr, NoSettingsFileMessage(workingFolder));
-        return OnceNothingToRun;
-    }
-    RunRequest request;
-    request.trigger = TriggerOnce;
-    if (!PlanRun(frame.Records(), frame.SourceCount(), request).HasTasks()) {
-        WriteLine(stderr, NoOnceTasksMessage(workingFolder));
-        return OnceNothingToRun;
-    }
-    frame.SetUnattended(true);
-    frame.RunBackup(TriggerOnce);
-    frame.WaitWhileRunning();
-    return OnceStatusOf(frame.LastReport());
+    frame.Runs().Release();
+    frame.Runs().WaitWhileRunning();
+    // A close given up on a run whose thread still waits on a file operation: once mode ends
+    // the process at once anyway (EndImmediately), without taking down what the thread uses.
+    return OnceStatusOf(frame.Runs().LastReport());
 }
 
 int BackupApp::OnExit()

@@ -8,7 +8,7 @@
 #include <string>
 
 class MainFrame;
-struct WindowOnceStart;
+struct OnceStart;
 class SettingsStore;
 class ShowChannel;
 class DesktopTrayIcon;
@@ -18,30 +18,30 @@ class InstanceLock;
 class BackupApp : public wxApp {
 public:
     // `onceStart`: once mode's instance check, settings and run, made before the window's
-    // libraries were loaded (cli/WindowOnceStart.h); the application takes them over, and the
+    // libraries were loaded (cli/OnceStart.h); the application takes them over, and the
     // process ends with the run's exit status (cli/OnceStatus.h). Null without once mode.
     // `activationToken`: the one the process was launched with, read before the toolkit took
     // it from the environment; a second start passes it on with its show request.
-    explicit BackupApp(WindowOnceStart* onceStart = nullptr, std::string activationToken = std::string());
+    explicit BackupApp(OnceStart* onceStart = nullptr, std::string activationToken = std::string());
     ~BackupApp() override;
     bool OnInit() override;
     int OnExit() override;
 
 private:
-    // The instance lock, the parser and the tray icon. The ends without OnExit (once mode,
+    // The instance lock and the tray icon. The ends without OnExit (once mode,
     // a second start) release them too.
     void ReleaseOwnedObjects();
     // Opens Brisvane.ini as the settings store and reports what reading it mended.
-    SettingsStore* OpenSettings();
-    // The one run of once mode with the window shown (`runStarted`: already taken over by
-    // the window); returns the exit status.
-    int RunOnce(MainFrame& frame, bool hadSettingsFile, bool runStarted);
+    void OpenSettings();
+    // The one run of once mode, followed once the window is on the screen (or why nothing
+    // runs, said then); returns the exit status.
+    int RunOnce(MainFrame& frame);
 
     std::unique_ptr<InstanceLock> m_lock;
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     std::unique_ptr<DesktopNotices> m_notices;
     wxWeakRef<MainFrame> m_frame;  // the main window, until it is destroyed
-    WindowOnceStart* m_onceStart = nullptr;
+    OnceStart* m_onceStart = nullptr;
     std::string m_activationToken;
 };

@@ -2,7 +2,7 @@
 
 #include "app/ShowChannel.h"
 #include "app/ShowRequest.h"
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 #include "cli/InstanceCheck.h"
 #include "text/InstanceTexts.h"
 #include "text/ProgramName.h"

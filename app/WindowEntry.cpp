@@ -8,7 +8,7 @@
 wxIMPLEMENT_APP_NO_MAIN(BackupApp);
 
 extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv,
-                                                                        WindowOnceStart* onceStart)
+                                                                        OnceStart* onceStart)
 {
     // Once mode reports on stderr from the start: a toolkit that cannot open the display
     // says so there, where a message box would need the display it could not open.

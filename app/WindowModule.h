@@ -3,7 +3,7 @@
 // module uses the layers without a window from the program itself.
 #pragma once
 
-struct WindowOnceStart;
+struct OnceStart;
 
 // The module's file name; a built program finds it beside itself, an installed one in its
 // library folder.
@@ -16,4 +16,4 @@ inline constexpr const char* WindowModuleName = "brisvane-window.so";
 // (a server that hung up, a refused connection): the program then runs once on the console.
 inline constexpr int WindowNotStarted = -1;
 inline constexpr const char* WindowEntryName = "BrisvaneWindowMain";
-using WindowEntry = int (*)(int argc, char** argv, WindowOnceStart* onceStart);
+using WindowEntry = int (*)(int argc, char** argv, OnceStart* onceStart);

@@ -2,18 +2,17 @@
 // loads GTK; everything else is the windowed program, loaded from its own module. Once mode
 // with a window starts its run first and loads the window beside it.
 #include "app/WindowModule.h"
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 #include "cli/ConsoleOnce.h"
 #include "cli/ProgramArguments.h"
 #include "cli/OnceStatus.h"
-#include "cli/WindowOnceStart.h"
+#include "cli/InstanceCheck.h"
+#include "cli/OnceStart.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
-
-#include <wx/config.h>
 
 #include <csignal>
 #include <cstdio>
@@ -49,13 +48,6 @@ int WithoutWindow(const std::string& error, bool once, int argc, char** argv)
 {
     WriteLine(stderr, WindowModuleMissingMessage(wxString::FromUTF8(error)));
     return once ? RunOnceOnConsole(argc, argv) : OnceFailed;
-}
-
-// The run started for the window is cancelled, and its instance lock and settings let go.
-void CancelWindowStart(std::unique_ptr<WindowOnceStart>& onceStart)
-{
-    onceStart.reset();
-    delete wxConfigBase::Set(nullptr);
 }
 
 // Help, the version, or an argument the program does not know: answered before anything
@@ -94,23 +86,21 @@ int main(int argc, char** argv)
     if (module.empty())
         return WithoutWindow(error, arguments.once, argc, argv);
 
-    std::unique_ptr<WindowOnceStart> onceStart;
+    std::unique_ptr<OnceStart> onceStart;
     if (arguments.once) {
-        onceStart = std::make_unique<WindowOnceStart>(StartWindowOnce(&PostToApplication));
-        if (onceStart->anotherRunning) {
-            WriteLine(stderr, Tr(texts::AlreadyRunning));
+        onceStart = std::make_unique<OnceStart>(StartOnce(instance_roles::Window));
+        if (onceStart->endsWith == OnceAlreadyRunning)
             return OnceAlreadyRunning;
-        }
     }
     const auto entry = reinterpret_cast<WindowEntry>(LoadModuleSymbol(module, WindowEntryName, error));
     if (!entry) {
-        CancelWindowStart(onceStart);
+        onceStart.reset();  // the run is cancelled, its lock and settings let go
         return WithoutWindow(error, arguments.once, argc, argv);
     }
     const int status = entry(argc, argv, onceStart.get());
     if (!onceStart || status != WindowNotStarted)
         return status;
     // The display could not be opened after all: once mode runs on the console instead.
-    CancelWindowStart(onceStart);
+    onceStart.reset();
     return RunOnceOnConsole(argc, argv);
 }

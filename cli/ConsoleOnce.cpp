@@ -1,66 +1,37 @@
 #include "cli/ConsoleOnce.h"
 
-#include "cli/CancelOnSignals.h"
-#include "cli/ConsoleObserver.h"
 #include "cli/InstanceCheck.h"
-#include "cli/OnceStatus.h"
-#include "engine/Engine.h"
-#include "platform/Priority.h"
-#include "runs/JobBuilder.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/SettingsStore.h"
-#include "text/Language.h"
+#include "cli/OnceStart.h"
+#include "runs/ConsoleReport.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 
 #include <wx/app.h>
-#include <wx/filefn.h>
-#include <wx/fileconf.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include <cstdio>
-#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
-// The settings store for one run: read, never written back.
-class ReadOnlySettings {
-public:
-    ReadOnlySettings() : m_config(OpenSettingsFile())
-    {
-        m_config->DisableAutoSave();
-        wxConfigBase::Set(m_config.get());
-        // What reading a damaged file found and mended, told once; nothing is written back.
-        ReportSettingsProblems(*m_config);
-    }
-    ~ReadOnlySettings() { wxConfigBase::Set(nullptr); }
-    ReadOnlySettings(const ReadOnlySettings&) = delete;
-    ReadOnlySettings& operator=(const ReadOnlySettings&) = delete;
-
-private:
-    std::unique_ptr<SettingsStore> m_config;
-};
-
-OnceStatus RunDueTasks(const wxString& workingFolder)
+// Follows the run on this thread until it ends; a close signal cancels it, and a run that then
+// does not end within a few seconds (a share that does not answer) is given up on.
+OnceStatus FollowOnConsole(OnceStart& start)
 {
-    ReadOnlySettings settings;
-    const PlannedRun plan = PlanOnceRun();
-    if (!plan.HasTasks()) {
-        WriteLine(stderr, NoOnceTasksMessage(workingFolder));
-        return OnceNothingToRun;
-    }
-
-    engine::CancelToken cancel;
-    ConsoleObserver observer(plan.job, stdout, stderr, TerminalColumns(2));
+    ConsoleReport console(start.plan.job, stdout, stderr, TerminalColumns(2));
     engine::RunReport report;
-    {
-        CancelOnSignals signals(cancel);
-        report = engine::Run(plan.job, observer, cancel);
-    }
-    observer.Finish();
+    RunSession::Events events;
+    events.error = [&console](const engine::EngineError& error) { console.ShowError(error); };
+    events.lastProgress = [&console](const engine::Progress& progress) { console.ShowProgress(progress); };
+    events.taskFinished = [&console](const engine::TaskResult& result) { console.ShowTaskEnd(result); };
+    events.runFinished = [&report](const engine::RunReport& ended) { report = ended; };
+    start.session->SetEvents(std::move(events));
+    FollowToEnd(
+        *start.session, [&console](const engine::Progress& progress) { console.ShowProgress(progress); },
+        [] { return CancelOnSignals::Received() != 0; });
+    console.Finish();
     if (report.cancelled)
         WriteLine(stderr, Tr(texts::RunCancelled));
     return OnceStatusOf(report);
@@ -70,7 +41,6 @@ OnceStatus RunDueTasks(const wxString& workingFolder)
 
 int RunOnceOnConsole(int argc, char** argv)
 {
-    SetIdlePriority();
     wxApp::SetInstance(new wxAppConsole);
     wxInitializer framework(argc, argv);
     if (!framework.IsOk())
@@ -79,17 +49,19 @@ int RunOnceOnConsole(int argc, char** argv)
     wxTheApp->SetAppName(program::Name);
     // The framework's own reports (a settings file it cannot read) go to stderr.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    SetUiLanguage(DetectUiLanguage());
 
-    const auto lock = TakeInstanceLock(instance_roles::ConsoleRun);
-    if (lock->GetState() == InstanceLock::State::HeldByAnother) {
-        WriteLine(stderr, Tr(texts::AlreadyRunning));
-        return OnceAlreadyRunning;
+    OnceStart start = StartOnce(instance_roles::ConsoleRun);
+    if (start.endsWith) {
+        if (!start.nothingToRun.empty())
+            WriteLine(stderr, start.nothingToRun);
+        return *start.endsWith;
     }
-    const wxString workingFolder = wxGetCwd();
-    if (!wxFileExists(keys::FileName)) {
-        WriteLine(stderr, NoSettingsFileMessage(workingFolder));
-        return OnceNothingToRun;
+    const OnceStatus status = FollowOnConsole(start);
+    // The thread of a run given up on may still wait on a file operation: the process ends
+    // without taking down anything it uses.
+    if (start.session->Abandoned()) {
+        std::fflush(nullptr);
+        _exit(status);
     }
-    return RunDueTasks(workingFolder);
+    return status;
 }

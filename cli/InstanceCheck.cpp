@@ -1,6 +1,6 @@
 #include "cli/InstanceCheck.h"
 
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 #include "text/InstanceTexts.h"
 #include "text/ProgramName.h"
 

@@ -1,12 +1,8 @@
 #include "cli/OnceStatus.h"
 
+#include "runs/TaskVerdict.h"
+
 OnceStatus OnceStatusOf(const engine::RunReport& report)
 {
-    if (report.cancelled)
-        return OnceFailed;
-    for (const engine::TaskResult& task : report.tasks) {
-        if (task.cancelled || task.listedNothing || task.counters.errors > 0)
-            return OnceFailed;
-    }
-    return OnceSucceeded;
+    return RunFailed(report) ? OnceFailed : OnceSucceeded;
 }

@@ -1,6 +1,7 @@
 #include "runs/RunNotice.h"
 
 #include "base/PathBytes.h"
+#include "runs/TaskVerdict.h"
 #include "text/Texts.h"
 
 namespace {
@@ -26,10 +27,12 @@ std::optional<wxString> RunNoticeText(const engine::RunJob& job, const engine::R
         if (!task)
             continue;
         const wxString backupPath = PathFromBytes(task->backupPath);
+        // A cancelled task is no news: whoever cancelled it knows.
         wxString line;
-        if (result.listedNothing)
+        const TaskVerdict verdict = TaskVerdictOf(result);
+        if (verdict == TaskVerdict::NoSource)
             line = RunNoticeNoSourceLine(backupPath);
-        else if (result.counters.errors > 0 && !task->quiet)
+        else if (verdict == TaskVerdict::Errors && !task->quiet)
             line = RunNoticeErrorsLine(backupPath, result.counters.errors);
         if (line.empty())
             continue;

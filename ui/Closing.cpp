@@ -30,7 +30,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
             m_closePending = true;
         }
         togglebuttonBackupNow->SetValue(false);
-        m_worker->Cancel();
+        m_run.CancelForClose();
         return;
     }
     if (m_closing)

@@ -1,7 +1,6 @@
 #include "ui/MainFrame.h"
 
 #include "resources/Icons.h"
-#include "runs/ProgressModel.h"
 #include "text/Texts.h"
 #include "ui/FolderLists.h"
 #include "ui/MainStatusBar.h"
@@ -41,13 +40,10 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_ICONIZE(MainFrame::OnIconize)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_SIZE(MainFrame::OnFrameSize)
-    EVT_TIMER(ID_PROGRESS_TIMER, MainFrame::OnProgressTimer)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    // CallAfter is safe from any thread: the worker's reports reach the window through it.
-    : m_worker(std::make_unique<RunWorker>([this](std::function<void()> call) { CallAfter(std::move(call)); })),
-      m_progressTimer(this, ID_PROGRESS_TIMER)
+    : m_run(*this)
 {
     Create(nullptr, wxID_ANY, title, pos, size, style);
     SetIcon(LoadProgramIcon("A"));
@@ -67,7 +63,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame()
 {
-    SetBusy(false);
     SetStatusBar(nullptr);
     delete m_statusBar;
 }

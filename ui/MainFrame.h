@@ -6,10 +6,11 @@
 #include "runs/JobBuilder.h"
 #include "runs/MinuteCounter.h"
 #include "runs/RunTrigger.h"
-#include "runs/RunWorker.h"
+#include "runs/RunSession.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
 #include "text/Texts.h"
+#include "ui/RunController.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -18,9 +19,7 @@
 #include <memory>
 
 class MainStatusBar;
-class ProgressModel;
 class TrayIcon;
-class wxGUIEventLoop;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -48,10 +47,9 @@ enum ControlId {
     ID_CLEAR = 13,
     ID_QUIET = 14,
     ID_IGNORE_FILE_TIME = 15,
-    ID_PROGRESS_TIMER = 16,
 };
 
-class MainFrame : public wxFrame, public FolderView {
+class MainFrame : public wxFrame, public FolderView, private RunView {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~MainFrame() override;
@@ -73,30 +71,17 @@ public:
     void LoadTaskOptions(int source, int backup);
     void SaveTaskOptions(int source, int backup);
 
-    // Runs (ui/RunDriver.cpp). A run works on a worker thread; the window follows it.
-    // Starts a run for `trigger`; false when there are no sources or a run is in progress.
+    // Runs (ui/RunDriver.cpp). A run works on a worker thread; the run controller follows it.
+    // Starts a run for `trigger`; false when there are no sources or no run may start.
     bool RunBackup(RunTrigger trigger);
-    // Takes over a run of `plan` started before the window was made (once mode), with its
-    // events held: the window shows it from ReleaseRunEvents() on, once it is on the screen.
-    // Until then a close already cancels it.
-    void AdoptRun(std::unique_ptr<RunWorker> worker, PlannedRun plan);
-    void ReleaseRunEvents() { m_worker->ReleaseEvents(); }
+    // Takes over a run of `plan` started before the window was made (once mode): the window
+    // shows it from Runs().Release() on, once it is on the screen. Until then a close already
+    // cancels it.
+    void AdoptRun(std::unique_ptr<RunSession> session, PlannedRun plan);
     void EnableControls(bool enable);
     // A run has started and its end has not been handled yet.
-    bool IsRunning() const { return m_worker->InProgress(); }
-    // Shows the latest progress of the run (the 50 ms timer does this) and turns a released
-    // toggle into a cancel.
-    void FollowRun();
-    // Shows one report of the run's progress.
-    void ShowReport(const engine::Progress& progress);
-    // Handles events until the run in progress has ended (once mode).
-    void WaitWhileRunning();
-    // What the last run that ended did (once mode's exit status).
-    const engine::RunReport& LastReport() const { return m_lastReport; }
-    // For tests: sees every report of the runs on the worker thread.
-    void SetReportTap(engine::RunObserver* tap) { m_worker->SetTap(tap); }
-    // For tests: called each time the window shows a run's progress anew (text or gauge).
-    void SetProgressShownHook(std::function<void()> hook) { m_progressShownHook = std::move(hook); }
+    bool IsRunning() const { return m_run.IsRunning(); }
+    RunController& Runs() { return m_run; }
 
     // The schedule (ui/Schedule.cpp): the minute counter and its tick.
     MinuteCounter& Minutes() { return m_minutes; }
@@ -134,10 +119,10 @@ public:
 
     // What a run shows
     // The Backup Now toggle is pressed: a run is in progress and not cancelled.
-    bool IsRunPressed() const;
+    bool IsRunPressed() const override;
     // Shows a progress text on the status line (and as the tray tooltip).
-    void ShowProgress(const wxString& text);
-    void ShowGauge(int range, int value);
+    void ShowProgress(const wxString& text) override;
+    void ShowGauge(int range, int value) override;
 
     // Controls, in creation (tab) order.
     wxPanel* panelMain = nullptr;
@@ -220,14 +205,9 @@ private:
     void FinishClose();
     void ReportUnsavedSettings();
 
-    // Following a run (ui/RunDriver.cpp)
-    void OnProgressTimer(wxTimerEvent& event);
-    // The window's side of a run that has started: its events and the progress timer.
-    RunWorker::Events RunEvents();
-    void BeginFollowing();
-    void OnTaskFinished(const engine::TaskResult& result);
-    void OnRunFinished(const engine::RunReport& report);
-    void SetBusy(bool busy);
+    // What a run's endings mean for the window (ui/RunDriver.cpp)
+    void OnTaskFinished(const engine::TaskResult& result) override;
+    void OnRunFinished(const engine::RunReport& report) override;
     // Tells the desktop which tasks went wrong when nobody watched the run (ui/RunEndNotice.cpp).
     void NotifyRunEnd(const engine::RunReport& report);
 
@@ -236,17 +216,8 @@ private:
     bool m_minimisedToHide = false;  // minimised by HideToTray for want of a tray, not restored since
 
     MinuteCounter m_minutes;
-    std::unique_ptr<RunWorker> m_worker;
-    PlannedRun m_plan;                         // of the run in progress
-    std::unique_ptr<ProgressModel> m_progress;  // what the window shows of it
-    wxString m_shownProgress;
-    int m_shownGaugeRange = -1;
-    int m_shownGaugeValue = -1;
-    std::function<void()> m_progressShownHook;
-    bool m_busy = false;                       // the busy cursor is on
-    wxTimer m_progressTimer;
-    wxGUIEventLoop* m_runEndLoop = nullptr;    // WaitWhileRunning's loop
-    engine::RunReport m_lastReport;
+    RunController m_run;
+    PlannedRun m_plan;  // of the run in progress
 
     bool m_closing = false;           // a close is being carried out
     bool m_closePending = false;      // a close arrived during a run

@@ -11,7 +11,7 @@ void MainFrame::NotifyRunEnd(const engine::RunReport& report)
     const bool unwatched = m_unattended || m_hiddenToTray || m_minimisedToHide || !IsShown() || IsIconized();
     if (!unwatched || !m_sendNotice)
         return;
-    const std::optional<wxString> text = RunNoticeText(m_worker->Job(), report);
+    const std::optional<wxString> text = RunNoticeText(m_run.Job(), report);
     if (text)
         m_sendNotice(Tr(texts::RunNoticeTitle), *text);
 }

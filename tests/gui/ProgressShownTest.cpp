@@ -19,13 +19,13 @@ TEST_F(ProgressShownTest, ManySmallFilesShowAtMostOneUpdatePerTickAndEndWithTheG
     MakeTree(Folder("src"), 3000, 16);
     OpenWith(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out")));
     int updates = 0;
-    frame->SetProgressShownHook([&updates] { ++updates; });
+    frame->Runs().SetProgressShownHook([&updates] { ++updates; });
     const auto start = std::chrono::steady_clock::now();
 
     RunToEnd(TriggerManual);
 
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    frame->SetProgressShownHook(nullptr);
+    frame->Runs().SetProgressShownHook(nullptr);
     // Updates come from the timer's ticks, which are never closer than 50 ms, and once more
     // with the task's last report when the timer had not taken it.
     const long ticks = long(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 50);

@@ -173,7 +173,7 @@ TEST_F(RunCopyTest, ManyProgressTextsSetTheTrayPictureOnlyWhenTheRunStartsAndEnd
         for (int percent = 20; percent <= 80; percent += 20) {
             gate.MoveHold(copyingAt(percent));
             ASSERT_TRUE(gate.WaitUntilHeld()) << percent << "% was never reached";
-            frame->FollowRun();
+            frame->Runs().Follow();
         }
     }, [this] { frame->RunBackup(TriggerManual); }, copyingAt(10));
 

@@ -1,11 +1,11 @@
-// Once mode starts its run before the window exists. The window takes the run over with its
-// events held, shows nothing of it until it is released, and then shows all of it: errors,
-// task endings, the full gauge and the run's end, even when the run ended before the window
-// was made.
+// Once mode starts its run before the window exists. The window takes the run over, shows
+// nothing of it until it is released, and then shows all of it: errors, task endings, the full
+// gauge and the run's end, even when the run ended before the window was made.
 #include "RunFixture.h"
 
 #include "FileTree.h"
-#include "runs/OnceRunStart.h"
+#include "runs/JobBuilder.h"
+#include "runs/RunSession.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
 
@@ -39,15 +39,18 @@ private:
     wxLog* m_previous;
 };
 
-// Holds the worker thread that waits in it until released (at the latest when it goes).
-class FirstPostHold {
+// Sees the run's reports on its thread: counts task endings, and holds the worker in its
+// first error until released (at the latest when it goes).
+class WorkerTap : public engine::RunObserver {
 public:
-    ~FirstPostHold() { Release(); }
-    void Wait()
+    ~WorkerTap() override { Release(); }
+    void OnError(const engine::EngineError&) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_letGo.wait(lock, [this] { return m_released; });
+        if (holdAtFirstError)
+            m_letGo.wait(lock, [this] { return m_released; });
     }
+    void OnTaskFinished(const engine::TaskResult&) override { ++tasksEnded; }
     void Release()
     {
         {
@@ -57,6 +60,9 @@ public:
         m_letGo.notify_all();
     }
 
+    bool holdAtFirstError = false;
+    std::atomic<int> tasksEnded{0};
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_letGo;
@@ -65,13 +71,14 @@ private:
 
 class StartedRunTest : public RunFixture {
 protected:
-    // The worker's way to the application's queue, counting what it posts.
-    RunWorker::Post CountingPost()
+    // Starts the tasks due in once mode, as once mode does before the window exists.
+    std::unique_ptr<RunSession> StartDueTasks()
     {
-        return [this](std::function<void()> call) {
-            ++posted;
-            PostToApplication(std::move(call));
-        };
+        plan = PlanOnceRun();
+        auto session = std::make_unique<RunSession>();
+        session->SetTap(&tap);
+        session->Start(plan.job, RunSession::Events());
+        return session;
     }
 
     // Two sources due in once mode: a missing one (an error), then one of 40 files.
@@ -86,7 +93,8 @@ protected:
                           .Text());
     }
 
-    std::atomic<int> posted{0};
+    WorkerTap tap;
+    PlannedRun plan;
 };
 
 TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
@@ -94,25 +102,24 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     WriteMissingAndRealSource();
     ErrorLog log;
 
-    StartedRun run = StartOnceRun(CountingPost());
-    ASSERT_TRUE(run.worker);
-    // The missing source's error and ending, the copy's ending, the run's end.
-    ASSERT_TRUE(WaitUntil([this] { return posted == 4; })) << "posted: " << posted;
+    std::unique_ptr<RunSession> session = StartDueTasks();
+    // The missing source's ending and the copy's ending.
+    ASSERT_TRUE(WaitUntil([this] { return tap.tasksEnded == 2; })) << "tasks ended: " << tap.tasksEnded;
     EXPECT_TRUE(IsMirrored(Folder("src"), Folder("out1")));
 
     OpenWindow();
     const size_t trayUpdatesBefore = tray->updates.size();
-    frame->AdoptRun(std::move(run.worker), run.plan);
+    frame->AdoptRun(std::move(session), plan);
     EXPECT_TRUE(frame->IsRunning());
     EXPECT_TRUE(frame->togglebuttonBackupNow->GetValue());
     EXPECT_FALSE(frame->checkboxClear->IsEnabled());
-    // Held: a tick of the progress timer shows nothing, and nothing has reached the log.
-    frame->FollowRun();
+    // Not released: a tick of the progress timer shows nothing, and nothing has reached the log.
+    frame->Runs().Follow();
     EXPECT_EQ(0, frame->StatusBar()->progressGauge->GetValue());
     EXPECT_EQ(trayUpdatesBefore, tray->updates.size());
     EXPECT_TRUE(log.errors.empty());
 
-    frame->ReleaseRunEvents();
+    frame->Runs().Release();
     WaitForRunEnd();
 
     EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
@@ -122,7 +129,7 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     EXPECT_EQ(gauge->GetRange(), gauge->GetValue());
     ASSERT_EQ(1u, log.errors.size());
     EXPECT_NE(wxString::npos, log.errors[0].find(Folder("gone"))) << log.errors[0];
-    EXPECT_EQ(2u, frame->LastReport().tasks.size());
+    EXPECT_EQ(2u, frame->Runs().LastReport().tasks.size());
     EXPECT_TRUE(RanOverNothing("s0", "b0", Folder("gone"))) << "the task's ending was not stored";
     EXPECT_NE(wxString("<none>"), StoredStatus("s1", "b0"));
     ASSERT_GT(tray->updates.size(), trayUpdatesBefore);
@@ -133,26 +140,20 @@ TEST_F(StartedRunTest, ACloseBeforeTheEventsAreReleasedCancelsTheRun)
 {
     WriteMissingAndRealSource();
     ErrorLog log;
-    StartedRun run;
-    // The worker waits in its first post (the missing source's error) until the window has
-    // taken the run over and been closed.
-    FirstPostHold hold;
-    run = StartOnceRun([this, &hold](std::function<void()> call) {
-        if (++posted == 1)
-            hold.Wait();
-        PostToApplication(std::move(call));
-    });
-    ASSERT_TRUE(run.worker);
+    // The worker waits in its first report of an error (the missing source's) until the window
+    // has taken the run over and been closed.
+    tap.holdAtFirstError = true;
+    std::unique_ptr<RunSession> session = StartDueTasks();
     OpenWindow();
     frame->SetUnattended(true);
-    frame->AdoptRun(std::move(run.worker), run.plan);
+    frame->AdoptRun(std::move(session), plan);
 
     frame->Close();
-    hold.Release();
-    frame->ReleaseRunEvents();
+    tap.Release();
+    frame->Runs().Release();
     WaitForRunEnd();
 
-    EXPECT_TRUE(frame->LastReport().cancelled);
+    EXPECT_TRUE(frame->Runs().LastReport().cancelled);
     EXPECT_TRUE(FilesBelow(Folder("out1")).empty());
     EXPECT_EQ(1u, log.errors.size()) << "the error made before the close still reached the log";
     EXPECT_FALSE(WindowGone()) << "a close in once mode only cancels the run";

@@ -30,7 +30,7 @@ void RunFixture::OpenWith(const IniText& ini)
     WriteSettings(ini.Text());
     OpenWindow();
     gate.Clear();
-    frame->SetReportTap(&gate);
+    frame->Runs().SetReportTap(&gate);
 }
 
 wxString RunFixture::StoredStatus(const std::string& source, const std::string& task) const
@@ -81,10 +81,10 @@ void RunFixture::DuringRun(const std::function<void()>& action, const std::funct
     EXPECT_TRUE(held) << "the run reported nothing";
     if (held) {
         EXPECT_TRUE(frame->IsRunning()) << "the action came outside the run";
-        frame->FollowRun();  // the window shows where the run stands
+        frame->Runs().Follow();  // the window shows where the run stands
         action();
         if (!WindowGone())
-            frame->FollowRun();
+            frame->Runs().Follow();
     }
     gate.Release();
     WaitForRunEnd();

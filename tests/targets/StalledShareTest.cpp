@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,30 +63,62 @@ std::unique_ptr<MountedTarget> ShareAndLargeSource(const ScratchDir& scratch, st
     return target;
 }
 
-TEST(StalledShare, CtrlCEndsTheConsoleRunWithinSecondsWhileTheShareDoesNotAnswer)
+// A close request while the run waits on the stopped share: Ctrl+C in console once mode, a
+// SIGTERM (session end) to the window. The program gives up on the stuck run after a few
+// seconds and ends with the status it would have: once mode's for a cancelled run; the window
+// writes its settings first.
+TEST(StalledShare, ACloseRequestEndsTheProgramWithinSecondsWhileTheShareDoesNotAnswer)
 {
-    ScratchDir scratch;
-    const std::string share = (scratch / "share").utf8_string();
-    std::string whyNot;
-    const auto target = ShareAndLargeSource(scratch, whyNot);
-    if (!target)
-        GTEST_SKIP() << whyNot;
-    WriteFile(scratch / "work/Brisvane.ini", "[workingfolders/s]\npath=" + (scratch / "src").utf8_string() +
-                                                 "\n[workingfolders/s/backupfolders/b0]\npath=" + share +
-                                                 "/backup\ncheckboxstart=1\n");
-    ProgramRun run(scratch / "work", {"--once", "--no-window"});
-    // The server stops once the copy has begun writing.
-    const std::string served = (scratch / "server/served/backup").utf8_string();
-    ASSERT_TRUE(PollUntil([&] { return WritingInto(served); }, std::chrono::seconds(20))) << "the copy never began";
-    target->PauseServer(true);
-    ASSERT_TRUE(PollUntil([&] { return WaitsOnTheShare(run.Pid()); }, std::chrono::seconds(20)))
-        << "the run never waited on the share";
-    const auto asked = std::chrono::steady_clock::now();
-    run.Signal(SIGINT);
-    ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(10))) << "still running 10 s after Ctrl+C";
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
-    EXPECT_EQ(1, run.ExitStatus());
-    EXPECT_NE(std::string::npos, run.Stderr().find("Cancelled.")) << run.Stderr();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int signal;
+        int status;
+        const char* onStderr;      // what the end says there, or null
+        bool writesSettings;
+    };
+    const Case cases[] = {
+        {"console once mode, Ctrl+C", {"--once", "--no-window"}, SIGINT, 1, "Cancelled.", false},
+        {"window, SIGTERM", {}, SIGTERM, 0, nullptr, true},
+    };
+    const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.arguments.empty() && !haveDisplay)
+            GTEST_SKIP() << "no test display (DISPLAY is not set) for the window's case";
+        ScratchDir scratch;
+        const std::string share = (scratch / "share").utf8_string();
+        std::string whyNot;
+        const auto target = ShareAndLargeSource(scratch, whyNot);
+        if (!target)
+            GTEST_SKIP() << whyNot;
+        const std::string ini = "[workingfolders/s]\npath=" + (scratch / "src").utf8_string() +
+                                "\n[workingfolders/s/backupfolders/b0]\npath=" + share + "/backup\ncheckboxstart=1\n";
+        WriteFile(scratch / "work/Brisvane.ini", ini);
+        ProgramRun run(scratch / "work", c.arguments);
+        // The server stops once the copy has begun writing.
+        const std::string served = (scratch / "server/served/backup").utf8_string();
+        ASSERT_TRUE(PollUntil([&] { return WritingInto(served); }, std::chrono::seconds(20))) << "the copy never began";
+        target->PauseServer(true);
+        ASSERT_TRUE(PollUntil([&] { return WaitsOnTheShare(run.Pid()); }, std::chrono::seconds(20)))
+            << "the run never waited on the share";
+        const auto asked = std::chrono::steady_clock::now();
+        run.Signal(c.signal);
+        const bool ended = run.WaitForExit(std::chrono::seconds(10));
+        target->PauseServer(false);  // whatever happened, the share answers again for its unmount
+        ASSERT_TRUE(ended) << "still running 10 s after the close request";
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
+        EXPECT_EQ(c.status, run.ExitStatus()) << run.Stderr();
+        if (c.onStderr) {
+            EXPECT_NE(std::string::npos, run.Stderr().find(c.onStderr)) << run.Stderr();
+        }
+        // The window stores its minute counter on every orderly end; once mode writes nothing.
+        const std::string after = ReadFile(scratch / "work/Brisvane.ini");
+        EXPECT_EQ(c.writesSettings, after != ini) << after;
+        if (c.writesSettings) {
+            EXPECT_NE(std::string::npos, after.find("elapsed=")) << after;
+        }
+    }
 }
 
 TEST(StalledShare, ARunGivesUpTheShareTaskAfterTheAnswerLimitAndGoesOn)

@@ -1,15 +1,15 @@
 // One run at a time on a worker thread: what reaches the front end's thread and in which
-// order, the worker's own idle priority, a cancel from the front end, and the minute counter.
+// order, the worker's own idle priority, a cancel from the front end, a run given up on, and
+// the minute counter.
 #include "EngineTestKit.h"
 
 #include "engine/PathText.h"
 #include "runs/MinuteCounter.h"
-#include "runs/RunWorker.h"
+#include "runs/RunSession.h"
 
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -18,52 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The front end's thread, played by the test: calls posted from the worker wait in a queue
-// until the test runs them.
-class PostQueue {
-public:
-    RunWorker::Post Poster()
-    {
-        return [this](std::function<void()> call) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_calls.push_back(std::move(call));
-            m_posted.notify_all();
-        };
-    }
-    // Runs posted calls until `done` holds; false after a time bound.
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            std::function<void()> call;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (!m_posted.wait_until(lock, deadline, [this] { return !m_calls.empty(); }))
-                    return false;
-                call = std::move(m_calls.front());
-                m_calls.pop_front();
-            }
-            call();
-            ++m_ran;
-        }
-        return true;
-    }
-    // Waits until `count` calls wait in the queue without running them; false after a time bound.
-    bool WaitUntilQueued(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_posted.wait_for(lock, std::chrono::seconds(30), [&] { return m_calls.size() >= count; });
-    }
-    // The calls run so far.
-    int Ran() const { return m_ran; }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_posted;
-    std::deque<std::function<void()>> m_calls;
-    int m_ran = 0;
-};
 
 // Holds the worker at its first progress report until the test lets it go, and notes the
 // worker's priorities there.
@@ -92,6 +46,18 @@ public:
         m_release = true;
         m_changed.notify_all();
     }
+    void OnTaskFinished(const engine::TaskResult&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_tasksEnded;
+        m_changed.notify_all();
+    }
+    // Waits until the worker has reported a task's end; false after a time bound.
+    bool WaitForTaskEnd()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_tasksEnded > 0; });
+    }
 
     int nice = -100;
     int ioPriority = -1;
@@ -102,9 +68,10 @@ private:
     int m_seen = 0;
     bool m_held = false;
     bool m_release = false;
+    int m_tasksEnded = 0;
 };
 
-class RunWorkerTest : public EngineTest {
+class RunSessionTest : public EngineTest {
 protected:
     // Two sources: one with a file that cannot be copied (a quiet task and a loud one over
     // it), one missing.
@@ -140,15 +107,14 @@ protected:
         return {"quiet 0/0", "quiet 0/0", "task 0/0", "error 0/1", "error 0/1", "task 0/1", "error 1/0", "task 1/0", "end"};
     }
 
-    PostQueue queue;
-    RunWorker worker{queue.Poster()};
+    RunSession worker;
     std::vector<std::string> events;  // in the order the front end's thread saw them
     bool ended = false;
     engine::RunReport report;
 
-    RunWorker::Events Recording()
+    RunSession::Events Recording()
     {
-        RunWorker::Events e;
+        RunSession::Events e;
         e.error = [this](const engine::EngineError& error) {
             events.push_back((error.quiet ? "quiet " : "error ") + std::to_string(error.source) + "/" +
                              std::to_string(error.backup));
@@ -163,9 +129,23 @@ protected:
         };
         return e;
     }
+
+    // Plays the front end's thread: hands over what the worker reported until `done` holds;
+    // false after a time bound.
+    bool DeliverUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            worker.WaitForEvents(std::chrono::milliseconds(100));
+            worker.Deliver();
+        }
+        return true;
+    }
 };
 
-TEST_F(RunWorkerTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
+TEST_F(RunSessionTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
 {
     HoldingTap tap;
     worker.SetTap(&tap);
@@ -175,7 +155,7 @@ TEST_F(RunWorkerTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
     EXPECT_FALSE(worker.Start(engine::RunJob(), Recording())) << "runs never nest";
     tap.Release();
 
-    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
 
     EXPECT_FALSE(worker.InProgress());
     EXPECT_EQ(TwoSourcesEvents(), events);
@@ -184,53 +164,71 @@ TEST_F(RunWorkerTest, EndingsAndLoudErrorsReachTheFrontEndInOrder)
     EXPECT_FALSE(report.cancelled);
 }
 
-TEST_F(RunWorkerTest, HeldEventsWaitForTheirFollowerAndArriveInOrderOnceReleased)
+TEST_F(RunSessionTest, ReportsWaitForTheirFollowerAndArriveInOrderOnceDelivered)
 {
-    worker.HoldEvents();
-    ASSERT_TRUE(worker.Start(TwoSources(), RunWorker::Events()));
+    ASSERT_TRUE(worker.Start(TwoSources(), RunSession::Events()));
     worker.SetEvents(Recording());  // a follower that came after the start
-    // Every call of the run has reached the front end's thread; each waits there.
-    const int posts = int(TwoSourcesEvents().size());
-    ASSERT_TRUE(queue.RunUntil([&] { return queue.Ran() == posts; }));
-    EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(worker.InProgress()) << "the end counts once it is handled";
-
-    worker.ReleaseEvents();
-
+    // The run has ended on its thread; nothing reaches the front end before it delivers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    size_t delivered = 0;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        worker.WaitForEvents(std::chrono::milliseconds(100));
+        EXPECT_EQ(delivered, events.size());
+        worker.Deliver();
+        delivered = events.size();
+    }
     EXPECT_EQ(TwoSourcesEvents(), events);
     EXPECT_FALSE(worker.InProgress());
-    EXPECT_FALSE(worker.EventsHeld());
     EXPECT_EQ(3u, report.tasks.size());
 }
 
-TEST_F(RunWorkerTest, CallsPostedByAWorkerThatIsGoneDoNothing)
+// A run whose thread does not come back (a file operation on a share that does not answer)
+// is given up on: it ends at once as cancelled, with the tasks that ended so far, no other run
+// starts, and the session can go while the thread still waits.
+TEST_F(RunSessionTest, ARunGivenUpOnEndsAsCancelledAndLeavesItsThreadBehind)
 {
-    PostQueue later;
-    auto gone = std::make_unique<RunWorker>(later.Poster());
-    ASSERT_TRUE(gone->Start(TwoSources(), Recording()));
-    const size_t posts = TwoSourcesEvents().size();
-    ASSERT_TRUE(later.WaitUntilQueued(posts));
-    gone.reset();
+    HoldingTap tap;
+    auto session = std::make_unique<RunSession>();
+    session->SetTap(&tap);
+    bool sessionEnded = false;
+    engine::RunReport sessionReport;
+    RunSession::Events e;
+    e.runFinished = [&](const engine::RunReport& r) {
+        sessionEnded = true;
+        sessionReport = r;
+    };
+    ASSERT_TRUE(session->Start(TwoSources(), e));
+    ASSERT_TRUE(tap.WaitUntilHeld());  // the thread is stuck in its first report
 
-    ASSERT_TRUE(later.RunUntil([&] { return later.Ran() == int(posts); }));
-    EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(ended);
+    session->Abandon();
+
+    EXPECT_TRUE(sessionEnded);
+    EXPECT_TRUE(sessionReport.cancelled);
+    EXPECT_TRUE(sessionReport.tasks.empty());
+    EXPECT_FALSE(session->InProgress());
+    EXPECT_TRUE(session->Abandoned());
+    EXPECT_FALSE(session->Start(TwoSources(), e)) << "the stuck thread may still wake up";
+    session.reset();  // does not wait for the thread
+    // The thread wakes up, finds its run cancelled and ends on its own: its cancelled listing
+    // is its last report, after which it touches nothing of the test's.
+    tap.Release();
+    EXPECT_TRUE(tap.WaitForTaskEnd());
 }
 
-TEST_F(RunWorkerTest, TheWorkerRunsAtIdlePriority)
+TEST_F(RunSessionTest, TheWorkerRunsAtIdlePriority)
 {
     HoldingTap tap;
     worker.SetTap(&tap);
     ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
     ASSERT_TRUE(tap.WaitUntilHeld());
     tap.Release();
-    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
 
     EXPECT_EQ(19, tap.nice);
     EXPECT_EQ((2 << 13) | 7, tap.ioPriority);  // best effort, lowest level
 }
 
-TEST_F(RunWorkerTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
+TEST_F(RunSessionTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
 {
     HoldingTap tap;
     worker.SetTap(&tap);
@@ -238,7 +236,7 @@ TEST_F(RunWorkerTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
     ASSERT_TRUE(tap.WaitUntilHeld());
     worker.Cancel();
     tap.Release();
-    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
     EXPECT_TRUE(report.cancelled);
     // The listing stopped: its task did nothing, and no other began.
     EXPECT_EQ(std::vector<std::string>({"task 0/0", "end"}), events);
@@ -249,12 +247,12 @@ TEST_F(RunWorkerTest, ACancelFromTheFrontEndEndsTheRunAndANewRunCanStart)
     events.clear();
     worker.SetTap(nullptr);
     ASSERT_TRUE(worker.Start(TwoSources(), Recording()));
-    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
     EXPECT_FALSE(report.cancelled);
     EXPECT_EQ(3u, report.tasks.size());
 }
 
-TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTakenAfter)
+TEST_F(RunSessionTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTakenAfter)
 {
     WriteFile(Src("a.txt"), "a");
     engine::RunJob oneTask;
@@ -262,7 +260,7 @@ TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTa
     oneTask.sources[0].sourcePath = PathToBytes(Src());
     oneTask.sources[0].tasks.resize(1);
     oneTask.sources[0].tasks[0].backupPath = PathToBytes(Dest());
-    RunWorker::Events e = Recording();
+    RunSession::Events e = Recording();
     bool takenAfterEnding = true;
     std::vector<engine::Progress> handedBeforeEnding;
     e.lastProgress = [&](const engine::Progress& p) { handedBeforeEnding.push_back(p); };
@@ -271,7 +269,7 @@ TEST_F(RunWorkerTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotTa
         takenAfterEnding = worker.TakeProgress(p);
     };
     ASSERT_TRUE(worker.Start(oneTask, e));
-    ASSERT_TRUE(queue.RunUntil([this] { return ended; }));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
     EXPECT_FALSE(takenAfterEnding);
     // Nobody took progress meanwhile: the copy loop's end comes once, before the ending, so a
     // window's gauge ends full.

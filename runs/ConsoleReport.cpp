@@ -1,7 +1,8 @@
-#include "cli/ConsoleObserver.h"
+#include "runs/ConsoleReport.h"
 
 #include "base/PathBytes.h"
 #include "runs/JobPaths.h"
+#include "runs/TaskVerdict.h"
 #include "text/RunTexts.h"
 #include "text/Texts.h"
 
@@ -33,17 +34,16 @@ int TerminalColumns(int fd)
     return 80;
 }
 
-ConsoleObserver::ConsoleObserver(const engine::RunJob& job, std::FILE* out, std::FILE* err, int progressColumns)
+ConsoleReport::ConsoleReport(const engine::RunJob& job, std::FILE* out, std::FILE* err, int progressColumns)
     : m_job(job), m_out(out), m_err(err), m_columns(progressColumns)
 {
 }
 
-void ConsoleObserver::OnProgress(const engine::Progress& progress)
+void ConsoleReport::ShowProgress(const engine::Progress& progress)
 {
     if (m_columns <= 0 || progress.ended)
         return;
     const auto now = std::chrono::steady_clock::now();
-    std::lock_guard<std::mutex> lock(m_lock);
     if (m_progressShown && now - m_lastProgress < ProgressInterval)
         return;
     m_lastProgress = now;
@@ -57,32 +57,29 @@ void ConsoleObserver::OnProgress(const engine::Progress& progress)
     m_progressShown = true;
 }
 
-void ConsoleObserver::OnError(const engine::EngineError& error)
+void ConsoleReport::ShowError(const engine::EngineError& error)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
     ClearProgressLine();
     WriteLine(m_err, EngineErrorText(error));
 }
 
-void ConsoleObserver::OnTaskFinished(const engine::TaskResult& result)
+void ConsoleReport::ShowTaskEnd(const engine::TaskResult& result)
 {
     const wxString sourcePath = JobSourcePath(m_job, result.source);
     const wxString endText = TaskEndText(result, sourcePath);
-    std::lock_guard<std::mutex> lock(m_lock);
     ClearProgressLine();
-    if (result.listedNothing)
+    if (TaskVerdictOf(result) == TaskVerdict::NoSource)
         WriteLine(m_err, endText);  // a source that is missing or empty is a failure too
     if (!endText.empty())
         WriteLine(m_out, ConsoleTaskLine(sourcePath, JobBackupPath(m_job, result.source, result.backup), endText));
 }
 
-void ConsoleObserver::Finish()
+void ConsoleReport::Finish()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
     ClearProgressLine();
 }
 
-void ConsoleObserver::ClearProgressLine()
+void ConsoleReport::ClearProgressLine()
 {
     if (!m_progressShown)
         return;

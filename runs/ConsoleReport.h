@@ -1,6 +1,7 @@
-// How a run shows on the console: a summary line per task on stdout, each failure on stderr,
-// and, only when stderr is a terminal, one progress line there that is rewritten in place.
-// Called from the engine's threads: every write holds one lock.
+// How a once run shows on the console, with or without a window: a summary line per task on
+// stdout, every failure of every task on stderr (a task's "No warnings" switch only keeps
+// errors out of message boxes), and, only when stderr is a terminal, one progress line there
+// that is rewritten in place. Called on the thread that follows the run.
 #pragma once
 
 #include "engine/Engine.h"
@@ -9,28 +10,25 @@
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 
-class ConsoleObserver : public engine::RunObserver {
+class ConsoleReport {
 public:
     // `progressColumns`: the terminal's width for the progress line, 0 for none.
-    ConsoleObserver(const engine::RunJob& job, std::FILE* out, std::FILE* err, int progressColumns);
+    ConsoleReport(const engine::RunJob& job, std::FILE* out, std::FILE* err, int progressColumns);
 
-    void OnProgress(const engine::Progress& progress) override;
-    void OnError(const engine::EngineError& error) override;
-    void OnTaskFinished(const engine::TaskResult& result) override;
-
+    void ShowProgress(const engine::Progress& progress);
+    void ShowError(const engine::EngineError& error);
+    void ShowTaskEnd(const engine::TaskResult& result);
     // Removes the progress line, if one is shown.
     void Finish();
 
 private:
-    void ClearProgressLine();  // with m_lock held
+    void ClearProgressLine();
 
     const engine::RunJob& m_job;
     std::FILE* m_out;
     std::FILE* m_err;
     const int m_columns;
-    std::mutex m_lock;
     bool m_progressShown = false;
     std::chrono::steady_clock::time_point m_lastProgress{};
 };

@@ -1,0 +1,43 @@
+// Once mode's start, the same for the console and the window: idle priority, the language,
+// the single-instance check, Brisvane.ini opened read-only, one plan of the tasks due at start
+// or exit, and their run started on a session of its own. The window's once mode makes it
+// before its libraries are even loaded and takes the run over once the window exists; until a
+// front end follows it, the run's reports wait in the session, and a close signal cancels it.
+#pragma once
+
+#include "cli/CancelOnSignals.h"
+#include "cli/OnceStatus.h"
+#include "runs/JobBuilder.h"
+#include "runs/RunSession.h"
+
+#include <wx/string.h>
+
+#include <memory>
+#include <optional>
+
+class InstanceLock;
+class SettingsStore;
+
+struct OnceStart {
+    OnceStart();
+    // Lets go of the settings store as the framework's, then of the instance lock.
+    ~OnceStart();
+    OnceStart(OnceStart&&) noexcept;
+    OnceStart& operator=(OnceStart&&) noexcept;
+
+    // Set when no run was started: OnceAlreadyRunning (said on stderr already; nothing else
+    // was done) or OnceNothingToRun (`nothingToRun` says why, for the front end to tell).
+    std::optional<OnceStatus> endsWith;
+    wxString nothingToRun;
+
+    std::unique_ptr<InstanceLock> lock;
+    // The framework's settings store (wxConfigBase) while this lives; never written back.
+    std::unique_ptr<SettingsStore> settings;
+    PlannedRun plan;
+    std::unique_ptr<RunSession> session;  // running `plan`; null when nothing runs
+    // Cancels the run on SIGTERM, SIGHUP and SIGINT until a front end installs its own handling.
+    std::unique_ptr<CancelOnSignals> signals;
+};
+
+// `role`: the front end, as the instance lock tells a second start (cli/InstanceCheck.h).
+OnceStart StartOnce(const char* role);

@@ -1,0 +1,88 @@
+// One run at a time on a worker thread, followed by a front end from its own thread (the one
+// that owns the settings store): the window from its progress timer, the console from a loop.
+// The worker sets idle priority for itself and runs the engine; what must not be lost (errors,
+// task endings, the end of the run) waits in a queue, in order, until the front end hands it
+// over with Deliver(); progress is kept as the latest report, for the front end to take.
+// A front end that is not ready yet (a window still being made) simply does not deliver yet.
+#pragma once
+
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// How long a close waits for a cancelled run to end before it gives up on it: a file operation
+// on a share whose server no longer answers may never return.
+inline constexpr std::chrono::seconds CloseGrace{3};
+
+class RunSession {
+public:
+    // Called on the front end's thread by Deliver(), in the order the worker reported them.
+    struct Events {
+        // Every error; `quiet` marks those of tasks whose "No warnings" switch is on.
+        std::function<void(const engine::EngineError&)> error;
+        // The task's last report when the front end had not taken it yet (its loop's end, so
+        // the gauge can end full), just before the task's ending.
+        std::function<void(const engine::Progress&)> lastProgress;
+        std::function<void(const engine::TaskResult&)> taskFinished;
+        std::function<void(const engine::RunReport&)> runFinished;
+    };
+
+    RunSession();
+    // Cancels a run in progress and waits for its thread, unless the run was abandoned.
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    // Starts a run of `job` unless one is in progress (its end not delivered yet) or a run was
+    // abandoned (its thread may still wake up and write).
+    bool Start(engine::RunJob job, Events events);
+    // Who follows the run from now on (a front end that took over a run started for it).
+    void SetEvents(Events events) { m_events = std::move(events); }
+    // Hands what the worker reported since the last call to the events, on this thread.
+    void Deliver();
+    // Waits until the worker has reported something to deliver, or `limit` has passed.
+    void WaitForEvents(std::chrono::milliseconds limit);
+    // The run stops at its next check.
+    void Cancel();
+    // The run's cancel token, for a signal handler (which may only request a cancel).
+    engine::CancelToken& Cancellation();
+    bool InProgress() const { return m_inProgress; }
+    // The job of the run in progress (or of the last one).
+    const engine::RunJob& Job() const;
+
+    // The latest progress report not taken yet, unless a task ending that came after it has
+    // been delivered already: true when there is one.
+    bool TakeProgress(engine::Progress& progress);
+
+    // Gives up on a run that did not end after its cancel: what was reported is delivered, and
+    // the run ends now as cancelled with the tasks that ended so far. Its thread is left with
+    // everything it uses, so the process can end while it still waits on a file operation.
+    void Abandon();
+    bool Abandoned() const { return m_abandoned; }
+
+    // For tests: sees every report on the worker thread, once it is ready to be taken.
+    void SetTap(engine::RunObserver* tap);
+
+private:
+    struct Shared;
+    using Event = std::function<void(RunSession&)>;
+
+    void Join();
+
+    std::shared_ptr<Shared> m_shared;  // of the current run; its thread holds it too
+    Events m_events;
+    std::thread m_thread;
+    bool m_inProgress = false;
+    bool m_abandoned = false;
+    std::vector<engine::TaskResult> m_endedTasks;  // of the run in progress, as delivered
+};
+
+// Follows `session`'s run on the calling thread until its end is delivered, showing the latest
+// progress through `showProgress`. Once `closeRequested` holds, the run is cancelled, and
+// abandoned when it has not ended `grace` later.
+void FollowToEnd(RunSession& session, const std::function<void(const engine::Progress&)>& showProgress,
+                 const std::function<bool()>& closeRequested, std::chrono::milliseconds grace = CloseGrace);
