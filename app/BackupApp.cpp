@@ -96,7 +96,7 @@ bool BackupApp::OnInit()
 
     if (!settings)
         settings = OpenSettings();
-    frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
+    frame->Schedule().SetMinutes(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);
     const bool runStarted = earlyRun.worker != nullptr;

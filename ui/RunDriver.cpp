@@ -58,7 +58,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 {
     if (comboboxSource->IsListEmpty() || IsRunning())
         return false;
-    m_statusBar->minuteTimer.Stop();
+    m_schedule.Stop();
 
     const int selectedSource = int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder));
     const int selectedBackup = int(m_records.AccessSelectedBackup(selectedSource, false, defaults::IndexBackupFolder));
@@ -67,7 +67,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 
     RunRequest request;
     request.trigger = trigger;
-    request.elapsedMinutes = m_minutes.Value();
+    request.elapsedMinutes = m_schedule.Minutes();
     if (trigger == TriggerManual && !checkboxAll->GetValue()) {
         request.onlySource = selectedSource;
         request.onlyBackup = selectedBackup;
@@ -86,7 +86,7 @@ void MainFrame::AdoptRun(std::unique_ptr<RunWorker> worker, PlannedRun plan)
 {
     if (IsRunning() || !worker)
         return;
-    m_statusBar->minuteTimer.Stop();
+    m_schedule.Stop();
     m_worker = std::move(worker);
     m_plan = std::move(plan);
     togglebuttonBackupNow->SetValue(true);
@@ -177,10 +177,10 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
         SelectSource(int(m_records.AccessSelectedSource(false, defaults::IndexWorkingFolder)), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
-    m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
+    m_schedule.Start();
     if (m_runEndLoop)
         m_runEndLoop->Exit();
-    if (m_closePending)
+    if (m_close.AwaitsRunEnd())
         CallAfter(&MainFrame::FinishPendingClose);
 }
 

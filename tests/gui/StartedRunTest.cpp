@@ -5,6 +5,7 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
+#include "MainFramePeer.h"
 #include "runs/OnceRunStart.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
@@ -104,8 +105,8 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     const size_t trayUpdatesBefore = tray->updates.size();
     frame->AdoptRun(std::move(run.worker), run.plan);
     EXPECT_TRUE(frame->IsRunning());
-    EXPECT_TRUE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_FALSE(frame->checkboxClear->IsEnabled());
+    EXPECT_TRUE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_FALSE(Controls(frame).checkboxClear->IsEnabled());
     // Held: a tick of the progress timer shows nothing, and nothing has reached the log.
     frame->FollowRun();
     EXPECT_EQ(0, frame->StatusBar()->progressGauge->GetValue());
@@ -115,8 +116,8 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     frame->ReleaseRunEvents();
     WaitForRunEnd();
 
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->checkboxClear->IsEnabled());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(Controls(frame).checkboxClear->IsEnabled());
     const wxGauge* gauge = frame->StatusBar()->progressGauge;
     EXPECT_EQ(39, gauge->GetRange());
     EXPECT_EQ(gauge->GetRange(), gauge->GetValue());
