@@ -98,7 +98,7 @@ bool BackupApp::OnInit()
 
     if (!onceMode)
         OpenSettings();
-    frame->Minutes().Set(ReadNumber(keys::Elapsed, defaults::Elapsed));
+    frame->Schedule().SetMinutes(ReadNumber(keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);
     if (onceMode) {

@@ -2,16 +2,13 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-#include "ui/FolderLists.h"
 #include "ui/MainFrame.h"
-
-#include <wx/combobox.h>
 
 long RestoreSelection(MainFrame& frame)
 {
-    LoadSourceList(frame.Records(), *frame.comboboxSource);
+    frame.ListSources();
     long index = ReadNumber(keys::IndexWorkingFolder, defaults::IndexWorkingFolder);
-    const long count = long(frame.comboboxSource->GetCount());
+    const long count = frame.SourceCount();
     if (count < 1 || index < 0)
         index = 0;
     else if (index >= count)

@@ -19,60 +19,49 @@
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // The window's own close can be vetoed; a close signal (session end, kill) cannot.
-    if (!m_closing && !m_closePending)
-        m_closeFromWindow = event.CanVeto();
-    if (IsRunning()) {
-        // A close that finds the toggle already released (a cancelled run ending) still owes
-        // the exit run; a second close (during the exit run) cancels it.
-        if (!m_closing && !m_closePending) {
-            m_closeWithExitRun = !IsRunPressed() && !m_exitRunDone;
-            m_closePending = true;
-        }
-        togglebuttonBackupNow->SetValue(false);
-        m_run.CancelForClose();
-        return;
-    }
-    if (m_closing)
-        return;  // the close in progress finishes the job
-    m_closing = true;
-    if (IsRunPressed() || m_exitRunDone) {
-        togglebuttonBackupNow->SetValue(false);
-        FinishClose();
-    } else {
-        MakeExitRun();
-    }
-}
-
-// The window may be in the tray or minimised: it comes back so the exit run can be watched.
-// The end of the run finishes the close.
-void MainFrame::MakeExitRun()
-{
-    ShowAgain();
-    Iconize(false);
-    Raise();
-    m_exitRunDone = true;
-    if (RunBackup(TriggerExit)) {
-        m_closePending = true;
-        m_closeWithExitRun = false;
-    } else {
-        FinishClose();
-    }
+    CloseEvent close;
+    close.running = IsRunning();
+    close.runPressed = IsRunPressed();
+    close.fromWindow = event.CanVeto();  // a close signal (session end, kill) cannot be vetoed
+    close.unattended = m_unattended;
+    CarryOutClose(m_close.Feed(close));
 }
 
 void MainFrame::FinishPendingClose()
 {
-    if (!m_closePending || IsRunning() || m_unattended)
-        return;
-    m_closePending = false;
-    m_closing = true;
-    if (m_closeWithExitRun && !m_exitRunDone) {
-        m_closeWithExitRun = false;
-        MakeExitRun();
-        return;
+    CloseEvent ended;
+    ended.kind = CloseEvent::Kind::RunEnded;
+    ended.running = IsRunning();
+    ended.unattended = m_unattended;
+    CarryOutClose(m_close.Feed(ended));
+}
+
+void MainFrame::CarryOutClose(CloseAction action)
+{
+    switch (action) {
+    case CloseAction::None:
+        break;
+    case CloseAction::CancelRun:
+        togglebuttonBackupNow->SetValue(false);
+        m_run.CancelForClose();
+        break;
+    case CloseAction::StartExitRun:
+        // The window may be in the tray or minimised: it comes back so the exit run can be
+        // watched. The end of the run finishes the close.
+        ShowAgain();
+        Iconize(false);
+        Raise();
+        if (!RunBackup(TriggerExit)) {
+            CloseEvent notStarted;
+            notStarted.kind = CloseEvent::Kind::ExitRunNotStarted;
+            CarryOutClose(m_close.Feed(notStarted));
+        }
+        break;
+    case CloseAction::Finish:
+        togglebuttonBackupNow->SetValue(false);
+        FinishClose();
+        break;
     }
-    m_exitRunDone = true;
-    FinishClose();
 }
 
 // The user who closed the window is told in it; a close that came from a signal or an
@@ -82,7 +71,7 @@ void MainFrame::ReportUnsavedSettings()
     const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
     const wxString message = store ? SettingsNotSaved(store->FilePath(), store->SaveError())
                                    : SettingsNotSaved(keys::FileName, wxString());
-    if (m_closeFromWindow && !m_unattended)
+    if (m_close.FromWindow() && !m_unattended)
         wxMessageBox(message, Tr(texts::WarningCaption), wxOK | wxICON_ERROR, this);
     else
         std::fprintf(stderr, "%s\n", message.utf8_str().data());
@@ -90,14 +79,13 @@ void MainFrame::ReportUnsavedSettings()
 
 void MainFrame::FinishClose()
 {
-    WriteNumber(keys::Elapsed, m_minutes.Value());
+    WriteNumber(keys::Elapsed, m_schedule.Minutes());
     if (!wxConfigBase::Get()->Flush())
         ReportUnsavedSettings();
     if (m_trayIcon)
         m_trayIcon->Remove();
     if (m_beforeDestroy)
         m_beforeDestroy();
-    m_closePending = false;
     Destroy();
     if (wxTheApp->IsMainLoopRunning())
         wxTheApp->ExitMainLoop();

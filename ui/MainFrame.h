@@ -4,12 +4,14 @@
 #pragma once
 
 #include "runs/JobBuilder.h"
-#include "runs/MinuteCounter.h"
 #include "runs/RunTrigger.h"
 #include "runs/RunSession.h"
 #include "settings/FolderRecords.h"
 #include "settings/FolderView.h"
 #include "text/Texts.h"
+#include "ui/CloseSequence.h"
+#include "ui/MainControls.h"
+#include "ui/MinuteSchedule.h"
 #include "ui/RunController.h"
 
 #include <wx/frame.h>
@@ -20,36 +22,13 @@
 
 class MainStatusBar;
 class TrayIcon;
-class wxBoxSizer;
-class wxButton;
 class wxCheckBox;
-class wxComboBox;
-class wxListBox;
-class wxPanel;
-class wxStaticBox;
 class wxTextCtrl;
-class wxToggleButton;
 
-// Control ids that have handlers; all other controls take automatic ids.
-enum ControlId {
-    ID_BACKUP_DISABLED = 1,
-    ID_SOURCE_DELETE = 2,
-    ID_SOURCE_ADD = 3,
-    ID_SOURCE_CHANGE = 4,
-    ID_BACKUP_DELETE = 5,
-    ID_BACKUP_ADD = 6,
-    ID_BACKUP_CHANGE = 7,
-    ID_BACKUP_NOW = 8,
-    ID_HIDE = 9,
-    ID_SOURCE_LIST = 10,
-    ID_BACKUP_LIST = 11,
-    ID_WHEN_EXIT = 12,
-    ID_CLEAR = 13,
-    ID_QUIET = 14,
-    ID_IGNORE_FILE_TIME = 15,
-};
+// The controls stay the window's own: tests reach them through a friend of their own.
+class MainFrame : public wxFrame, public FolderView, private MainControls, private RunView {
+    friend class MainFrameTestPeer;
 
-class MainFrame : public wxFrame, public FolderView, private RunView {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~MainFrame() override;
@@ -58,7 +37,6 @@ public:
     FolderRecords& Records() { return m_records; }
     // The tray icon that UpdateTrayIcon drives; null leaves the tray alone.
     void SetTrayIcon(TrayIcon* icon) { m_trayIcon = icon; }
-    TrayIcon* GetTrayIcon() const { return m_trayIcon; }
 
     // Status line and tray (ui/StatusLine.cpp)
     wxString UpdateTrayIcon(const wxString& text);
@@ -83,12 +61,10 @@ public:
     bool IsRunning() const { return m_run.IsRunning(); }
     RunController& Runs() { return m_run; }
 
-    // The schedule (ui/Schedule.cpp): the minute counter and its tick.
-    MinuteCounter& Minutes() { return m_minutes; }
-    void OnMinuteTick();
+    // The minute timer and counter, which stop for a run.
+    MinuteSchedule& Schedule() { return m_schedule; }
 
     // Closing (ui/Closing.cpp)
-    bool ExitRunDone() const { return m_exitRunDone; }
     // Once mode: the program ends after its one run, so a close only cancels that run.
     void SetUnattended(bool unattended) { m_unattended = unattended; }
     // Sends the notification at the end of a run nobody watched: a title and one line per task
@@ -104,68 +80,29 @@ public:
     // Shows the window, hidden to the tray or not, in its normal state; a window that hiding
     // minimised for want of a tray is restored.
     void ShowAgain();
-    // Remembers what the window's frame adds to its client size while it has one.
-    void NoteFrameExtra();
 
+    // Fills the source list with the listed sources of the records, none selected.
+    void ListSources();
     // The entries of the source list, one for each listed source of the records.
     int SourceCount() const;
 
+    // Shows a progress text on the status line (and as the tray tooltip).
+    void ShowProgress(const wxString& text);
+
+private:
     // FolderView
     void ShowFlag(OptionControl control, bool value) override;
     void ShowText(OptionControl control, const wxString& text) override;
     void ShowSourcePath(int index, const wxString& path) override;
     void ShowBackupPath(int index, const wxString& path) override;
     void ShowStatus(const wxString& text) override;
-
-    // What a run shows
     // The Backup Now toggle is pressed: a run is in progress and not cancelled.
     bool IsRunPressed() const override;
     // Shows a progress text on the status line (and as the tray tooltip).
     void ShowProgress(const wxString& text) override;
     void ShowGauge(int range, int value) override;
-
-    // Controls, in creation (tab) order.
-    wxPanel* panelMain = nullptr;
-    wxCheckBox* checkboxSourceDisabled = nullptr;
-    wxButton* buttonSourceDelete = nullptr;
-    wxButton* buttonSourceAdd = nullptr;
-    wxButton* buttonSourceChange = nullptr;
-    wxComboBox* comboboxSource = nullptr;
-    wxCheckBox* checkboxBackupDisabled = nullptr;
-    wxButton* buttonBackupDelete = nullptr;
-    wxButton* buttonBackupAdd = nullptr;
-    wxButton* buttonBackupChange = nullptr;
-    wxListBox* listboxBackup = nullptr;
-    wxStaticBox* staticboxAuto = nullptr;
-    wxCheckBox* checkboxStart = nullptr;
-    wxCheckBox* checkboxExit = nullptr;
-    wxCheckBox* checkboxEvery = nullptr;
-    wxTextCtrl* textctrlEvery = nullptr;
-    wxCheckBox* checkboxAll = nullptr;
-    wxToggleButton* togglebuttonBackupNow = nullptr;
-    wxButton* buttonHide = nullptr;
-    wxCheckBox* checkboxExclude = nullptr;
-    wxTextCtrl* textctrlExclude = nullptr;
-    wxCheckBox* checkboxClear = nullptr;
-    wxTextCtrl* textctrlClear = nullptr;
-    wxCheckBox* checkboxQuiet = nullptr;
-    wxCheckBox* checkboxIgnoreFileTime = nullptr;
-
-private:
-    struct FolderRowTexts {
-        UiText label;
-        int disabledId;
-        int removeId;
-        UiText remove;
-        int addId;
-        UiText add;
-        int changeId;
-        UiText change;
-    };
-    void CreateControls();
-    wxBoxSizer* CreateFolderRow(const FolderRowTexts& rowTexts, wxCheckBox*& disabled, wxButton*& remove,
-                                wxButton*& add, wxButton*& change);
-    wxTextCtrl* CreateNumberBox(const wxString& value);
+    // Remembers what the window's frame adds to its client size while it has one.
+    void NoteFrameExtra();
     void ShowSourceEntry(int index);
     void FitAllControls();
     void OnFrameSize(wxSizeEvent& event);
@@ -198,10 +135,9 @@ private:
     FolderRecords m_records;
     MainStatusBar* m_statusBar = nullptr;
     TrayIcon* m_trayIcon = nullptr;
-    // Closing (ui/Closing.cpp). A close during a run only cancels it; the window is
-    // destroyed once the run has ended.
+    // Closing (ui/Closing.cpp): the window feeds the close sequence and carries out its answers.
     void FinishPendingClose();
-    void MakeExitRun();
+    void CarryOutClose(CloseAction action);
     void FinishClose();
     void ReportUnsavedSettings();
 
@@ -215,16 +151,12 @@ private:
     bool m_hiddenToTray = false;  // withdrawn by HideToTray and not shown since
     bool m_minimisedToHide = false;  // minimised by HideToTray for want of a tray, not restored since
 
-    MinuteCounter m_minutes;
     RunController m_run;
     PlannedRun m_plan;  // of the run in progress
+    MinuteSchedule m_schedule;
 
-    bool m_closing = false;           // a close is being carried out
-    bool m_closePending = false;      // a close arrived during a run
-    bool m_closeWithExitRun = false;  // ... and still owes the exit run
-    bool m_exitRunDone = false;       // the exit run has been made; later closes skip it
-    bool m_unattended = false;
-    bool m_closeFromWindow = false;   // the close in progress came from the window, not a signal
+    CloseSequence m_close;
+    bool m_unattended = false;  // once mode: nobody watches the window
     std::function<void()> m_beforeDestroy;
     NoticeSender m_sendNotice;
 

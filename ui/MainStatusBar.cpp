@@ -6,22 +6,14 @@
 
 wxBEGIN_EVENT_TABLE(MainStatusBar, wxStatusBar)
     EVT_SIZE(MainStatusBar::OnStatusBarSize)
-    EVT_TIMER(wxID_ANY, MainStatusBar::OnTimer)
 wxEND_EVENT_TABLE()
 
 MainStatusBar::MainStatusBar(wxWindow* parent)
-    : wxStatusBar(parent, wxID_ANY, 0, wxEmptyString), minuteTimer(this)
+    : wxStatusBar(parent, wxID_ANY, 0, wxEmptyString)
 {
     const int widths[2] = {-1, GaugeFieldWidth};
     SetFieldsCount(2, widths);
     progressGauge = new wxGauge(this, wxID_ANY, 0, wxDefaultPosition, wxDefaultSize, wxGA_SMOOTH);
-    minuteTimer.Start(TimerInterval, wxTIMER_CONTINUOUS);
-}
-
-MainStatusBar::~MainStatusBar()
-{
-    if (minuteTimer.IsRunning())
-        minuteTimer.Stop();
 }
 
 void MainStatusBar::PlaceGauge()

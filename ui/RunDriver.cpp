@@ -46,7 +46,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 {
     if (comboboxSource->IsListEmpty() || !m_run.CanStart())
         return false;
-    m_statusBar->minuteTimer.Stop();
+    m_schedule.Stop();
 
     const TaskRef selected = m_records.SelectedTask();
     SaveCurrentSource(selected.source, selected.backup);
@@ -54,7 +54,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
 
     RunRequest request;
     request.trigger = trigger;
-    request.elapsedMinutes = m_minutes.Value();
+    request.elapsedMinutes = m_schedule.Minutes();
     if (trigger == TriggerManual && !checkboxAll->GetValue()) {
         request.onlySource = selected.source;
         request.onlyBackup = selected.backup;
@@ -72,7 +72,7 @@ void MainFrame::AdoptRun(std::unique_ptr<RunSession> session, PlannedRun plan)
 {
     if (IsRunning() || !session)
         return;
-    m_statusBar->minuteTimer.Stop();
+    m_schedule.Stop();
     m_plan = std::move(plan);
     togglebuttonBackupNow->SetValue(true);
     EnableControls(false);
@@ -96,7 +96,7 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
         SelectSource(m_records.SelectedSource(), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
-    m_statusBar->minuteTimer.Start(-1, wxTIMER_CONTINUOUS);
-    if (m_closePending)
+    m_schedule.Start();
+    if (m_close.AwaitsRunEnd())
         CallAfter(&MainFrame::FinishPendingClose);
 }

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "Desktop.h"
+#include "MainFramePeer.h"
 
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -26,7 +27,7 @@ protected:
             ini.Source(s, Folder(s)).Task(s, "b0", Folder(std::string("out_") + s),
                                           {{"checkboxexit", "1"}, {"textctrlevery", "1"}});
         OpenWith(ini);
-        frame->Minutes().Set(elapsed);
+        frame->Schedule().SetMinutes(elapsed);
     }
     bool Ran(const char* source) const { return RanOverNothing(source, "b0", Folder(source)); }
     bool FileSaysRan(const char* source) const
@@ -60,9 +61,9 @@ TEST_F(CloseTest, ACloseDuringARunCancelsItAndTheWindowOutlivesTheRun)
     for (RunTrigger trigger : {TriggerManual, TriggerTimer, TriggerStart}) {
         SCOPED_TRACE(testing::Message() << "trigger " << trigger);
         OpenThreeSources(9);
-        frame->checkboxAll->SetValue(true);
+        Controls(frame).checkboxAll->SetValue(true);
         if (trigger == TriggerStart)
-            frame->checkboxStart->SetValue(true);  // the shown task (s0) is due at start
+            Controls(frame).checkboxStart->SetValue(true);  // the shown task (s0) is due at start
 
         bool outlived = false;
         DuringRun(
@@ -99,10 +100,10 @@ TEST_F(CloseTest, TwoClosesInQuickSuccessionCancelTheExitRun)
 TEST_F(CloseTest, ACloseWhileACancelledRunUnwindsStillMakesTheExitRunAfterIt)
 {
     OpenThreeSources(1);
-    frame->checkboxAll->SetValue(true);
+    Controls(frame).checkboxAll->SetValue(true);
     DuringRun(
         [&] {
-            frame->togglebuttonBackupNow->SetValue(false);  // the user cancels ...
+            Controls(frame).togglebuttonBackupNow->SetValue(false);  // the user cancels ...
             frame->Close();                                  // ... and closes the window
         },
         [&] { frame->RunBackup(TriggerManual); });
@@ -153,7 +154,7 @@ TEST_F(CloseTest, AClosedHiddenWindowIsShownAndRestoredBeforeTheExitRun)
 TEST_F(CloseTest, TheStoredCounterIsItsStartValuePlusTheIdleTicks)
 {
     OpenThreeSources(100);
-    frame->StatusBar()->minuteTimer.Stop();  // only the ticks of this test
+    frame->Schedule().Stop();  // only the ticks of this test
     Tick();
     WaitForRunEnd();
     Tick();

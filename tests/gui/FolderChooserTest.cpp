@@ -1,6 +1,7 @@
 // GTK's real folder dialog behind Add and Change, driven as a user would: folder names that are
 // not UTF-8 are chosen, stored, backed up and read back as the same bytes.
 #include "FolderChooserDriver.h"
+#include "MainFramePeer.h"
 #include "RunFixture.h"
 #include "SettingsProbe.h"
 #include "WindowCommands.h"
@@ -81,10 +82,10 @@ TEST_F(FolderChooserTest, AFolderNamedWithBytesThatAreNotUtf8IsAddedBackedUpAndR
 
     FolderChooserDriver addSource(source, GTK_RESPONSE_ACCEPT);
     PressWithDialog(ID_SOURCE_ADD, addSource);
-    ASSERT_EQ(AsBytes(frame->comboboxSource->GetStrings()), std::vector<std::string>{source});
+    ASSERT_EQ(AsBytes(Controls(frame).comboboxSource->GetStrings()), std::vector<std::string>{source});
     FolderChooserDriver addBackup(backup, GTK_RESPONSE_ACCEPT);
     PressWithDialog(ID_BACKUP_ADD, addBackup);
-    ASSERT_EQ(AsBytes(frame->listboxBackup->GetStrings()), std::vector<std::string>{backup});
+    ASSERT_EQ(AsBytes(Controls(frame).listboxBackup->GetStrings()), std::vector<std::string>{backup});
 
     PressBackupNow();
     EXPECT_EQ(ReadBytes(backup + "/note.txt"), "hello");
@@ -94,8 +95,8 @@ TEST_F(FolderChooserTest, AFolderNamedWithBytesThatAreNotUtf8IsAddedBackedUpAndR
     CloseWindow();
     settings->Reopen();
     OpenWindow();
-    EXPECT_EQ(AsBytes(frame->comboboxSource->GetStrings()), std::vector<std::string>{source});
-    EXPECT_EQ(AsBytes(frame->listboxBackup->GetStrings()), std::vector<std::string>{backup});
+    EXPECT_EQ(AsBytes(Controls(frame).comboboxSource->GetStrings()), std::vector<std::string>{source});
+    EXPECT_EQ(AsBytes(Controls(frame).listboxBackup->GetStrings()), std::vector<std::string>{backup});
     EXPECT_EQ(StoredPaths(), (std::set<std::string>{source, backup}));
 }
 
@@ -120,7 +121,7 @@ TEST_F(FolderChooserTest, EveryFolderDialogStartsInTheCurrentFolderAndKeepsTheCh
         WriteSettings("[workingfolders/s0]\npath=" + source + "\n[workingfolders/s0/backupfolders/b0]\npath=" + backup +
                       "\n");
         OpenWindow();
-        ASSERT_EQ(AsBytes(frame->comboboxSource->GetStrings()), std::vector<std::string>{source});
+        ASSERT_EQ(AsBytes(Controls(frame).comboboxSource->GetStrings()), std::vector<std::string>{source});
 
         // Cancelling, also after picking a folder, changes nothing.
         const std::string before = DescribeWindowAndStore(*frame);
@@ -134,7 +135,7 @@ TEST_F(FolderChooserTest, EveryFolderDialogStartsInTheCurrentFolderAndKeepsTheCh
         FolderChooserDriver accept(other, GTK_RESPONSE_ACCEPT, c.startsIn);
         PressWithDialog(c.button, accept);
         EXPECT_EQ(accept.StartFolder(), c.startsIn);
-        const auto list = AsBytes(c.inSources ? frame->comboboxSource->GetStrings() : frame->listboxBackup->GetStrings());
+        const auto list = AsBytes(c.inSources ? Controls(frame).comboboxSource->GetStrings() : Controls(frame).listboxBackup->GetStrings());
         EXPECT_TRUE(Holds(list, other)) << DescribeWindowAndStore(*frame);
         EXPECT_EQ(StoredPaths().count(other), 1u) << DescribeWindowAndStore(*frame);
         CloseWindow();

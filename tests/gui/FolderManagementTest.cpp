@@ -2,6 +2,7 @@
 // buttons, with the folder dialogs and confirmations answered by the test.
 #include "AnnsSettings.h"
 #include "FolderDialogs.h"
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 #include "ShownOptions.h"
 #include "WindowCommands.h"
@@ -102,7 +103,7 @@ TEST_F(FolderManagementTest, ChangingASourceKeepsItsGroupOptionsBackupsAndPlace)
         wxTEST_DIALOG(PressButton(*frame, ID_SOURCE_CHANGE), ExpectDirDialog("/home/ann/Papers", &seen));
 
         EXPECT_EQ(SourceListTexts(*frame), Names({"/home/ann/Papers", "/home/ann/Music"}));
-        EXPECT_EQ(frame->comboboxSource->GetValue(), "/home/ann/Papers");
+        EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/home/ann/Papers");
         EXPECT_EQ(BackupListTexts(*frame), Names({"/media/ann/Disk/Documents", "/srv/nas/ann/Documents"}));
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(AllSettings(), expected);
@@ -113,9 +114,9 @@ TEST_F(FolderManagementTest, ChangingASourceKeepsItsGroupOptionsBackupsAndPlace)
         // the changed entry still addresses its own group
         ChooseSource(*frame, 1);
         ChooseSource(*frame, 0);
-        EXPECT_EQ(frame->comboboxSource->GetValue(), "/home/ann/Papers");
-        EXPECT_EQ(frame->listboxBackup->GetCount(), 2u);
-        EXPECT_EQ(frame->textctrlEvery->GetValue(), "15");
+        EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/home/ann/Papers");
+        EXPECT_EQ(Controls(frame).listboxBackup->GetCount(), 2u);
+        EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "15");
         CloseWindow();
     }
 }
@@ -127,7 +128,7 @@ TEST_F(FolderManagementTest, ChangeOnEmptyListsCreatesTheFirstEntries)
     SeenDirDialog seen;
     wxTEST_DIALOG(PressButton(*frame, ID_SOURCE_CHANGE), ExpectDirDialog("/home/ann/Documents", &seen));
     EXPECT_EQ(SourceListTexts(*frame), Names({"/home/ann/Documents"}));
-    EXPECT_EQ(frame->comboboxSource->GetValue(), "/home/ann/Documents");
+    EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/home/ann/Documents");
     EXPECT_EQ(Status(), "Source '/home/ann/Documents' added.");
     SettingsEntries expected = empty;
     expected["/workingfolders/1/path"] = "/home/ann/Documents";
@@ -143,7 +144,7 @@ TEST_F(FolderManagementTest, ChangeOnEmptyListsCreatesTheFirstEntries)
     Restart();
     EXPECT_EQ(SourceListTexts(*frame), Names({"/home/ann/Documents"}));
     EXPECT_EQ(BackupListTexts(*frame), Names({"/media/ann/Disk/Documents"}));
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 0);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 0);
 }
 
 TEST_F(FolderManagementTest, FoldersWithTheSameDerivedGroupNameStayApartAfterARestart)
@@ -151,19 +152,19 @@ TEST_F(FolderManagementTest, FoldersWithTheSameDerivedGroupNameStayApartAfterARe
     OpenWindow();
     SeenDirDialog seen;
     for (const char* path : {"/home/ann/a/b", "/home/ann/a_b"}) {
-        wxTEST_DIALOG((Click(frame->buttonSourceAdd),
-                       WaitUntil([&] { return frame->comboboxSource->FindString(path) != wxNOT_FOUND; })),
+        wxTEST_DIALOG((Click(Controls(frame).buttonSourceAdd),
+                       WaitUntil([&] { return Controls(frame).comboboxSource->FindString(path) != wxNOT_FOUND; })),
                       ExpectDirDialog(path, &seen));
         EXPECT_EQ(Status(), wxString("Source '") + path + "' added.");
     }
     EXPECT_EQ(Stored("/global/indexworkingfolder"), "1");
     // two backup folders of the second source meet as well
     for (const char* path : {"/media/ann/x/y", "/media/ann/x_y"}) {
-        wxTEST_DIALOG((Click(frame->buttonBackupAdd),
-                       WaitUntil([&] { return frame->listboxBackup->FindString(path) != wxNOT_FOUND; })),
+        wxTEST_DIALOG((Click(Controls(frame).buttonBackupAdd),
+                       WaitUntil([&] { return Controls(frame).listboxBackup->FindString(path) != wxNOT_FOUND; })),
                       ExpectDirDialog(path, &seen));
     }
-    frame->checkboxStart->SetValue(true);
+    Controls(frame).checkboxStart->SetValue(true);
     ChooseSource(*frame, 0);  // stores the second source's shown task
 
     EXPECT_EQ(SettingsSubgroups("/workingfolders"), Names({"_home_ann_a_b", "_home_ann_a_b~2"}));
@@ -176,11 +177,11 @@ TEST_F(FolderManagementTest, FoldersWithTheSameDerivedGroupNameStayApartAfterARe
     EXPECT_EQ(SourceListTexts(*frame), Names({"/home/ann/a/b", "/home/ann/a_b"}));
     EXPECT_EQ(BackupListTexts(*frame), Names());
     ChooseSource(*frame, 1);
-    EXPECT_EQ(frame->comboboxSource->GetValue(), "/home/ann/a_b");
+    EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/home/ann/a_b");
     Names backups = BackupListTexts(*frame);
     std::sort(backups.begin(), backups.end());
     EXPECT_EQ(backups, Names({"/media/ann/x/y", "/media/ann/x_y"}));
-    EXPECT_TRUE(frame->checkboxStart->GetValue());
+    EXPECT_TRUE(Controls(frame).checkboxStart->GetValue());
 }
 
 TEST_F(FolderManagementTest, DeletingASourceSelectsTheFollowingEntryOrTheFirst)
@@ -211,7 +212,7 @@ TEST_F(FolderManagementTest, DeletingASourceSelectsTheFollowingEntryOrTheFirst)
         EXPECT_EQ(seen.style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
         const Names left = SourceListTexts(*frame);
         EXPECT_EQ(std::count(left.begin(), left.end(), c.deleted), 0);
-        EXPECT_EQ(frame->comboboxSource->GetValue(), c.nowSelected);
+        EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), c.nowSelected);
         EXPECT_EQ(Stored("/global/indexworkingfolder"), c.storedIndex);
         for (const auto& [key, value] : AllSettings())
             EXPECT_EQ(value.Find(c.deleted), wxNOT_FOUND) << key << " still refers to the deleted source";
@@ -226,13 +227,13 @@ TEST_F(FolderManagementTest, DeletingTheOnlySourceLeavesEmptyListsAndIndexZero)
                   "path=/media/ann/Disk/Music\ncheckboxevery=0\n");
     OpenWindow(wxLANGUAGE_CHINESE_SIMPLIFIED);
     SeenMessage seen;
-    wxTEST_DIALOG((Click(frame->buttonSourceDelete), WaitUntil([this] { return frame->comboboxSource->IsListEmpty(); })),
+    wxTEST_DIALOG((Click(Controls(frame).buttonSourceDelete), WaitUntil([this] { return Controls(frame).comboboxSource->IsListEmpty(); })),
                   ExpectMessage(wxID_YES, &seen));
     EXPECT_EQ(seen.caption, Chinese("请确认"));
     EXPECT_EQ(seen.message, Chinese("取消对此源目录\n'/home/ann/Music'的备份设置吗?"));
-    EXPECT_EQ(frame->comboboxSource->GetValue(), "");
-    EXPECT_TRUE(frame->listboxBackup->IsEmpty());
-    EXPECT_TRUE(frame->checkboxEvery->GetValue());
+    EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "");
+    EXPECT_TRUE(Controls(frame).listboxBackup->IsEmpty());
+    EXPECT_TRUE(Controls(frame).checkboxEvery->GetValue());
     EXPECT_EQ(AllSettings(), SettingsEntries({{"/global/indexworkingfolder", "0"}}));
 
     // Nothing is left for the other buttons to act on: no dialog, nothing stored.
@@ -251,9 +252,9 @@ TEST_F(FolderManagementTest, AddingABackupFolderRebuildsTheListInStoreOrder)
     // the new group sorts first; the stored position 1 is still the selected one
     EXPECT_EQ(BackupListTexts(*frame), Names({"/home/ann/Copies/Documents", "/media/ann/Disk/Documents",
                                                       "/srv/nas/ann/Documents"}));
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 1);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 1);
     EXPECT_EQ(Stored(wxString(AnnsDocuments) + "/indexbackupfolder"), "1");
-    EXPECT_EQ(frame->textctrlEvery->GetValue(), "15");
+    EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "15");
     EXPECT_EQ(Status(), "Backup '/home/ann/Copies/Documents' added.");
     // the new task has nothing but its path: every option at its default
     const wxString newGroup = "/workingfolders/_home_ann_Documents/backupfolders/_home_ann_Copies_Documents";
@@ -275,7 +276,7 @@ TEST_F(FolderManagementTest, AddingABackupFolderWithAStoredIndexPastTheEndStarts
     SeenDirDialog seen;
     wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog("/srv/usb/ann", &seen));
     EXPECT_EQ(Stored(wxString(AnnsDocuments) + "/indexbackupfolder"), "0");
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 0);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 0);
     EXPECT_EQ(BackupListTexts(*frame),
               Names({"/media/ann/Disk/Documents", "/srv/nas/ann/Documents", "/srv/usb/ann"}));
     EXPECT_EQ(Status(), Chinese("备份目录'/srv/usb/ann'已添加"));
@@ -328,19 +329,19 @@ TEST_F(FolderManagementTest, DeletingABackupFolderAsksAndOnlyYesDeletes)
     EXPECT_EQ(seen.style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
 
     // the last entry goes: the first is selected
-    wxTEST_DIALOG((Click(frame->buttonBackupDelete), WaitUntil([this] { return frame->listboxBackup->GetCount() == 1; })),
+    wxTEST_DIALOG((Click(Controls(frame).buttonBackupDelete), WaitUntil([this] { return Controls(frame).listboxBackup->GetCount() == 1; })),
                   ExpectMessage(wxID_YES));
     EXPECT_EQ(BackupListTexts(*frame), Names({"/media/ann/Disk/Documents"}));
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 0);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 0);
     EXPECT_EQ(Stored(wxString(AnnsDocuments) + "/indexbackupfolder"), "0");
     EXPECT_EQ(SettingsSubgroups(wxString(AnnsDocuments) + "/backupfolders"), Names({"_media_ann_Disk_Documents"}));
-    EXPECT_EQ(frame->textctrlEvery->GetValue(), "15");
+    EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "15");
 
     // the only entry goes; then there is nothing to delete
     wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_DELETE), ExpectMessage(wxID_YES));
-    EXPECT_TRUE(frame->listboxBackup->IsEmpty());
+    EXPECT_TRUE(Controls(frame).listboxBackup->IsEmpty());
     EXPECT_FALSE(AllSettings().count(wxString(AnnsDiskTask) + "/path"));
-    EXPECT_EQ(frame->textctrlEvery->GetValue(), "60");
+    EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "60");
     const std::string empty = DescribeWindowAndStore(*frame);
     PressButton(*frame, ID_BACKUP_DELETE);
     EXPECT_EQ(DescribeWindowAndStore(*frame), empty);
@@ -349,15 +350,15 @@ TEST_F(FolderManagementTest, DeletingABackupFolderAsksAndOnlyYesDeletes)
 TEST_F(FolderManagementTest, ChoosingASourceStoresTheShownOneFirst)
 {
     OpenAnnsWindow();
-    frame->textctrlClear->ChangeValue("3");
-    frame->checkboxSourceDisabled->SetValue(false);
+    Controls(frame).textctrlClear->ChangeValue("3");
+    Controls(frame).checkboxSourceDisabled->SetValue(false);
     ChooseSource(*frame, 1);
     EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlclear"), "3");
     EXPECT_EQ(Stored(wxString(AnnsDocuments) + "/disabled"), "0");
     EXPECT_EQ(Stored("/global/indexworkingfolder"), "1");
-    EXPECT_EQ(frame->comboboxSource->GetValue(), "/home/ann/Music");
-    EXPECT_TRUE(frame->listboxBackup->IsEmpty());
-    EXPECT_EQ(frame->textctrlClear->GetValue(), "30");
+    EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/home/ann/Music");
+    EXPECT_TRUE(Controls(frame).listboxBackup->IsEmpty());
+    EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "30");
 }
 
 }  // namespace

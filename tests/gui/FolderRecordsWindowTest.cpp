@@ -1,6 +1,7 @@
 // The window's source and backup lists filled from a settings file, and what a session
 // leaves of groups it does not list.
 #include "FolderDialogs.h"
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 #include "WindowCommands.h"
 #include "WindowFixture.h"
@@ -19,7 +20,7 @@ protected:
     Names SourceGroups() const
     {
         Names names;
-        for (unsigned i = 0; i < frame->comboboxSource->GetCount(); ++i)
+        for (unsigned i = 0; i < Controls(frame).comboboxSource->GetCount(); ++i)
             names.push_back(frame->Records().Sources().Name(int(i)).utf8_string());
         return names;
     }
@@ -41,7 +42,7 @@ TEST_F(FolderRecordsWindowTest, ListsFollowStoreOrderAndLeaveGroupsWithoutAPathA
     EXPECT_EQ(SourceListTexts(*frame), Names({"/srv/one", "/srv/alpha", "/srv/data", "/srv/work"}));
     EXPECT_EQ(SourceGroups(), Names({"1", "C__Alpha", "c__data", "D__Work"}));
     // the stored index 2 names /srv/data
-    EXPECT_EQ(frame->comboboxSource->GetValue(), "/srv/data");
+    EXPECT_EQ(Controls(frame).comboboxSource->GetValue(), "/srv/data");
     ChooseSource(*frame, 1);
     EXPECT_EQ(BackupListTexts(*frame), Names({"/media/a", "/media/b", "/media/c"}));
 
@@ -71,7 +72,7 @@ TEST_F(FolderRecordsWindowTest, GroupsNamedEarlierKeepTheirNamesWhenANewFolderMe
     EXPECT_EQ(BackupListTexts(*frame), Names({"/media/ann"}));
     EXPECT_EQ(AllSettings().at("/workingfolders/_home_ann_a_b/backupfolders/_media_ann/checkboxstart"), "1");
     ChooseSource(*frame, 1);
-    EXPECT_TRUE(frame->listboxBackup->IsEmpty());
+    EXPECT_TRUE(Controls(frame).listboxBackup->IsEmpty());
 }
 
 }  // namespace

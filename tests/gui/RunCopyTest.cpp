@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
+#include "MainFramePeer.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"
@@ -63,7 +64,7 @@ TEST_F(RunCopyTest, TheTasksOfOneSourceShareOneListing)
                  .Source("s0", Folder("src"))
                  .Task("s0", "b0", Folder("out1"))
                  .Task("s0", "b1", Folder("out2")));
-    frame->checkboxAll->SetValue(true);
+    Controls(frame).checkboxAll->SetValue(true);
     PressBackupNow();
 
     EXPECT_EQ(gate.Listings(0), 1);
@@ -88,14 +89,14 @@ TEST_F(RunCopyTest, ReleasingBackupNowDuringTheSecondOfThreeSourcesEndsTheRunThe
                  .Task("s1", "b0", Folder("outb"))
                  .Source("s2", Folder("c"))
                  .Task("s2", "b0", Folder("outc")));
-    frame->checkboxAll->SetValue(true);
-    frame->StatusBar()->minuteTimer.Stop();
+    Controls(frame).checkboxAll->SetValue(true);
+    frame->Schedule().Stop();
     DuringCopy(1, 10, [this] {
         // The user releases the toggle.
-        frame->togglebuttonBackupNow->SetValue(false);
-        wxCommandEvent release(wxEVT_TOGGLEBUTTON, frame->togglebuttonBackupNow->GetId());
-        release.SetEventObject(frame->togglebuttonBackupNow);
-        frame->togglebuttonBackupNow->ProcessWindowEvent(release);
+        Controls(frame).togglebuttonBackupNow->SetValue(false);
+        wxCommandEvent release(wxEVT_TOGGLEBUTTON, Controls(frame).togglebuttonBackupNow->GetId());
+        release.SetEventObject(Controls(frame).togglebuttonBackupNow);
+        Controls(frame).togglebuttonBackupNow->ProcessWindowEvent(release);
     });
 
     EXPECT_EQ(Counts(StoredStatus("s0", "b0")), (std::vector<int>{3, 0, 0}));
@@ -105,9 +106,9 @@ TEST_F(RunCopyTest, ReleasingBackupNowDuringTheSecondOfThreeSourcesEndsTheRunThe
     EXPECT_EQ(int(FilesBelow(Folder("outb")).size()), partial[0]);
     EXPECT_EQ(StoredStatus("s2", "b0"), "<none>");
     EXPECT_FALSE(PathExists(Folder("outc")));
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
-    EXPECT_TRUE(frame->comboboxSource->IsEnabled());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(frame->Schedule().IsTicking());
+    EXPECT_TRUE(Controls(frame).comboboxSource->IsEnabled());
 }
 
 TEST_F(RunCopyTest, ACloseWhileFilesAreCopiedCancelsTheRunAndTheWindowOutlivesIt)
@@ -120,8 +121,8 @@ TEST_F(RunCopyTest, ACloseWhileFilesAreCopiedCancelsTheRunAndTheWindowOutlivesIt
                  .Source("s1", Folder("src1"))
                  .Task("s1", "b0", Folder("out1"), {{"checkboxexit", "1"}}));
     MakeTree(Folder("src1"), 2);
-    frame->Minutes().Set(31);
-    frame->checkboxAll->SetValue(true);
+    frame->Schedule().SetMinutes(31);
+    Controls(frame).checkboxAll->SetValue(true);
     bool outlived = false;
     DuringCopy(0, 10, [this, &outlived] {
         frame->Close();
@@ -148,8 +149,8 @@ TEST_F(RunCopyTest, HidingWhileFilesAreCopiedShowsTheProgressAsTooltip)
     DuringCopy(0, 20, [&] {
         progressAtHide = frame->GetStatusBar()->GetStatusText(0);
         hideUpdate = tray->updates.size();
-        wxCommandEvent press(wxEVT_BUTTON, frame->buttonHide->GetId());
-        frame->buttonHide->ProcessWindowEvent(press);
+        wxCommandEvent press(wxEVT_BUTTON, Controls(frame).buttonHide->GetId());
+        Controls(frame).buttonHide->ProcessWindowEvent(press);
     });
 
     ASSERT_GT(tray->updates.size(), hideUpdate);
@@ -197,7 +198,7 @@ TEST_F(RunCopyTest, TheWindowAnswersAClickWhileARunListsOrCopies)
         bool hiddenDuringRun = false;
         DuringRun(
             [&] {
-                Click(frame->buttonHide);
+                Click(Controls(frame).buttonHide);
                 hiddenDuringRun = WaitUntil([&] { return !frame->IsShown(); }) && frame->IsRunning();
             },
             [&] { frame->RunBackup(TriggerManual); },

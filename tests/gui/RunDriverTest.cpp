@@ -1,5 +1,6 @@
 // Which tasks a run takes for each of its reasons, how Backup Now chooses them, what a
 // source folder that lists nothing leaves behind, and the window state around a run.
+#include "MainFramePeer.h"
 #include "RunFixture.h"
 
 #include "runs/RunTrigger.h"
@@ -59,7 +60,7 @@ TEST_F(RunDriverTest, BackupNowWithoutAllRunsOnlyTheSelectedTaskWhateverItsSwitc
                            {{"checkboxevery", "0"}, {"disabled", c.taskDisabled}})
                      .Source("s1", Folder("s1"))
                      .Task("s1", "b0", Folder("out2"), due));
-        ASSERT_FALSE(frame->checkboxAll->GetValue());
+        ASSERT_FALSE(Controls(frame).checkboxAll->GetValue());
 
         PressBackupNow();
 
@@ -81,7 +82,7 @@ TEST_F(RunDriverTest, BackupNowWithAllRunsEveryEnabledTaskOfEveryEnabledSource)
                  .Source("s2", Folder("s2"))
                  .Task("s2", "b0", Folder("out3"))
                  .Task("s2", "b1", Folder("out4")));
-    frame->checkboxAll->SetValue(true);
+    Controls(frame).checkboxAll->SetValue(true);
 
     PressBackupNow();
 
@@ -123,12 +124,12 @@ TEST_F(RunDriverTest, EachReasonRunsTheTasksDueForIt)
             all.push_back(task);
         }
         OpenWith(ini);
-        frame->Minutes().Set(c.elapsed);
+        frame->Schedule().SetMinutes(c.elapsed);
 
         RunToEnd(c.trigger);
 
         EXPECT_EQ(TasksThatRan(all), c.due);
-        EXPECT_EQ(frame->Minutes().Value(), c.elapsed);
+        EXPECT_EQ(frame->Schedule().Minutes(), c.elapsed);
         CloseWindow();
     }
 }
@@ -144,7 +145,7 @@ TEST_F(RunDriverTest, SourceFolderThatListsNothingGivesEachDueTaskTheErrorText)
                      .Task("s0", "b0", Folder("outa"))
                      .Task("s0", "b1", Folder("outb"))
                      .Task("s0", "b2", Folder("outc"), {{"checkboxevery", "0"}}));
-        frame->checkboxAll->SetValue(true);
+        Controls(frame).checkboxAll->SetValue(true);
         PressBackupNow();
 
         EXPECT_EQ(StoredStatus("s0", "b0"), ErrorOrEmptyMessage(source));
@@ -168,22 +169,22 @@ TEST_F(RunDriverTest, DuringARunTheToggleIsPressedTheTimerStoppedAndTheTaskContr
     std::vector<bool> insideTask;  // busy picture, source list enabled, toggle and Hide enabled
     tray->onUpdate = [&](const TrayUpdate& u) {
         if (u.tooltip == preparing)
-            insideTask = {u.picture == TrayPicture::Busy, frame->comboboxSource->IsEnabled(),
-                          frame->togglebuttonBackupNow->IsEnabled() && frame->buttonHide->IsEnabled()};
+            insideTask = {u.picture == TrayPicture::Busy, Controls(frame).comboboxSource->IsEnabled(),
+                          Controls(frame).togglebuttonBackupNow->IsEnabled() && Controls(frame).buttonHide->IsEnabled()};
     };
     DuringRun(
         [&] {
-            EXPECT_TRUE(frame->togglebuttonBackupNow->GetValue());
-            EXPECT_FALSE(frame->StatusBar()->minuteTimer.IsRunning());
+            EXPECT_TRUE(Controls(frame).togglebuttonBackupNow->GetValue());
+            EXPECT_FALSE(frame->Schedule().IsTicking());
         },
         [&] { frame->RunBackup(TriggerManual); });
     tray->onUpdate = nullptr;
     EXPECT_EQ(insideTask, (std::vector<bool>{true, false, true}));
 
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
-    EXPECT_EQ(frame->StatusBar()->minuteTimer.GetInterval(), 60000);
-    EXPECT_TRUE(frame->comboboxSource->IsEnabled());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(frame->Schedule().IsTicking());
+    EXPECT_EQ(frame->Schedule().IntervalMs(), 60000);
+    EXPECT_TRUE(Controls(frame).comboboxSource->IsEnabled());
     ASSERT_FALSE(tray->updates.empty());
     EXPECT_EQ(tray->updates.back().picture, TrayPicture::Idle);
     EXPECT_EQ(tray->updates.back().tooltip, program::WindowTitle());
@@ -192,16 +193,16 @@ TEST_F(RunDriverTest, DuringARunTheToggleIsPressedTheTimerStoppedAndTheTaskContr
 TEST_F(RunDriverTest, BackupNowWithNoSourcesKeepsTheTogglePressedAndRunsNothing)
 {
     OpenWith(IniText().Global("elapsed", 3));
-    frame->Minutes().Set(3);
-    Click(frame->togglebuttonBackupNow);
-    ASSERT_TRUE(WaitUntil([&] { return frame->togglebuttonBackupNow->GetValue(); }));
+    frame->Schedule().SetMinutes(3);
+    Click(Controls(frame).togglebuttonBackupNow);
+    ASSERT_TRUE(WaitUntil([&] { return Controls(frame).togglebuttonBackupNow->GetValue(); }));
     WaitUntil([] { return false; }, std::chrono::milliseconds(100));
 
-    EXPECT_TRUE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
+    EXPECT_TRUE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(frame->Schedule().IsTicking());
     EXPECT_TRUE(tray->updates.empty());
     Tick();  // a pressed toggle means busy: the tick is not counted
-    EXPECT_EQ(frame->Minutes().Value(), 3);
+    EXPECT_EQ(frame->Schedule().Minutes(), 3);
 }
 
 TEST_F(RunDriverTest, APressWhileACancelledRunUnwindsIsRefused)
@@ -211,20 +212,20 @@ TEST_F(RunDriverTest, APressWhileACancelledRunUnwindsIsRefused)
                  .Task("s0", "b0", Folder("out0"))
                  .Source("s1", Folder("s1"))
                  .Task("s1", "b0", Folder("out1")));
-    frame->checkboxAll->SetValue(true);
+    Controls(frame).checkboxAll->SetValue(true);
     int runsStartedInside = 0;
     DuringRun(
         [&] {
             // Released (the run is cancelled) and pressed again before it has unwound.
-            frame->togglebuttonBackupNow->SetValue(false);
-            frame->togglebuttonBackupNow->SetValue(true);
-            wxCommandEvent press(wxEVT_TOGGLEBUTTON, frame->togglebuttonBackupNow->GetId());
-            press.SetEventObject(frame->togglebuttonBackupNow);
+            Controls(frame).togglebuttonBackupNow->SetValue(false);
+            Controls(frame).togglebuttonBackupNow->SetValue(true);
+            wxCommandEvent press(wxEVT_TOGGLEBUTTON, Controls(frame).togglebuttonBackupNow->GetId());
+            press.SetEventObject(Controls(frame).togglebuttonBackupNow);
             press.SetInt(1);
             const size_t before = tray->updates.size();
-            frame->togglebuttonBackupNow->ProcessWindowEvent(press);
+            Controls(frame).togglebuttonBackupNow->ProcessWindowEvent(press);
             runsStartedInside = int(tray->updates.size() - before);
-            EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue()) << "the press was not refused";
+            EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue()) << "the press was not refused";
         },
         [&] { frame->RunBackup(TriggerManual); });
 
@@ -232,8 +233,8 @@ TEST_F(RunDriverTest, APressWhileACancelledRunUnwindsIsRefused)
     // The cancelled run finished its first source and took no other.
     EXPECT_TRUE(RanOverNothing("s0", "b0", Folder("s0")));
     EXPECT_FALSE(RanOverNothing("s1", "b0", Folder("s1")));
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(frame->Schedule().IsTicking());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DialogHooks.h"
 #include "FolderDialogs.h"
 #include "IniText.h"
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 #include "WindowCommands.h"
 #include "WindowFixture.h"
@@ -43,16 +44,16 @@ TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSa
     OpenWithBackup(scratch / "out");
     for (const char* entry : {"", "abc", "  days"}) {
         SCOPED_TRACE(entry);
-        frame->textctrlClear->SetValue(entry);  // as typed: the box hears of it
-        EXPECT_EQ(frame->textctrlClear->GetToolTipText(), DaysEntryKept(entry, 30));
+        Controls(frame).textctrlClear->SetValue(entry);  // as typed: the box hears of it
+        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), DaysEntryKept(entry, 30));
         frame->SaveTaskOptions(0, 0);
         EXPECT_EQ(StoredDays(), "30");
-        EXPECT_EQ(frame->textctrlClear->GetValue(), "30");
+        EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "30");
         EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
-        EXPECT_EQ(frame->textctrlClear->GetToolTipText(), "") << "the box shows a number again";
+        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "") << "the box shows a number again";
     }
-    frame->textctrlClear->SetValue("0");
-    EXPECT_EQ(frame->textctrlClear->GetToolTipText(), "");
+    Controls(frame).textctrlClear->SetValue("0");
+    EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "");
     frame->SaveTaskOptions(0, 0);
     EXPECT_EQ(StoredDays(), "0") << "0 is a number of days";
 }
@@ -65,7 +66,7 @@ TEST_F(SettingsFaultsTest, AddAndChangeWarnWhenTheBackupFolderContainsTheSource)
     wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog(scratch.Path(), &seenDir),
                   ExpectMessage(wxID_OK, &seen));
     EXPECT_EQ(seen.message, BackupHoldsSourceWarning(scratch.Path()));
-    EXPECT_EQ(frame->listboxBackup->GetCount(), 2u) << "the folder is still added; its task never clears";
+    EXPECT_EQ(Controls(frame).listboxBackup->GetCount(), 2u) << "the folder is still added; its task never clears";
 
     seen = SeenMessage();
     ChooseBackup(*frame, 0);
@@ -75,14 +76,14 @@ TEST_F(SettingsFaultsTest, AddAndChangeWarnWhenTheBackupFolderContainsTheSource)
     // A folder beside the source: no warning (an unexpected dialog would fail the test).
     wxMkdir(scratch / "other");
     wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog(scratch / "other", &seenDir));
-    EXPECT_EQ(frame->listboxBackup->GetCount(), 3u);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetCount(), 3u);
 }
 
 TEST_F(SettingsFaultsTest, TheClearingWarningSaysWhyABackupFolderAroundItsSourceIsNeverCleared)
 {
     OpenWithBackup(scratch.Path());
     SeenMessage seen;
-    wxTEST_DIALOG(SetBox(*frame, frame->checkboxClear, true), ExpectMessage(wxID_OK, &seen));
+    wxTEST_DIALOG(SetBox(*frame, Controls(frame).checkboxClear, true), ExpectMessage(wxID_OK, &seen));
     EXPECT_TRUE(seen.message.StartsWith(Tr(texts::ClearWarning))) << seen.message;
     EXPECT_TRUE(seen.message.EndsWith(BackupHoldsSourceWarning(scratch.Path()))) << seen.message;
 }
@@ -115,7 +116,7 @@ protected:
     {
         WriteSettings("[global]\nelapsed=5\n");
         OpenWindow(wxLANGUAGE_ENGLISH);
-        frame->Minutes().Set(9);
+        frame->Schedule().SetMinutes(9);
         ASSERT_TRUE(wxRemoveFile(settings->FilePath()));
         WriteFile(settings->FilePath() + "/keep", "old");
         store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());

@@ -4,6 +4,7 @@
 #include "RunFixture.h"
 
 #include "FileTree.h"
+#include "MainFramePeer.h"
 #include "runs/JobBuilder.h"
 #include "runs/RunSession.h"
 #include "ui/MainFrame.h"
@@ -111,8 +112,8 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     const size_t trayUpdatesBefore = tray->updates.size();
     frame->AdoptRun(std::move(session), plan);
     EXPECT_TRUE(frame->IsRunning());
-    EXPECT_TRUE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_FALSE(frame->checkboxClear->IsEnabled());
+    EXPECT_TRUE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_FALSE(Controls(frame).checkboxClear->IsEnabled());
     // Not released: a tick of the progress timer shows nothing, and nothing has reached the log.
     frame->Runs().Follow();
     EXPECT_EQ(0, frame->StatusBar()->progressGauge->GetValue());
@@ -122,8 +123,8 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     frame->Runs().Release();
     WaitForRunEnd();
 
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(frame->checkboxClear->IsEnabled());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
+    EXPECT_TRUE(Controls(frame).checkboxClear->IsEnabled());
     const wxGauge* gauge = frame->StatusBar()->progressGauge;
     EXPECT_EQ(39, gauge->GetRange());
     EXPECT_EQ(gauge->GetRange(), gauge->GetValue());

@@ -1,6 +1,7 @@
 // The status line's remembered texts and the tray icon's picture and tooltip.
 #include "AnnsSettings.h"
 #include "FolderDialogs.h"
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 #include "WindowCommands.h"
 #include "WindowFixture.h"
@@ -104,7 +105,7 @@ TEST_F(StatusLineTest, TrayPictureAndTooltipFollowTheBusyState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        frame->togglebuttonBackupNow->SetValue(c.busy);
+        Controls(frame).togglebuttonBackupNow->SetValue(c.busy);
         const int shownBefore = recording->shown;
         EXPECT_EQ(frame->UpdateTrayIcon(c.text), c.text);
         EXPECT_EQ(recording->Tooltip(), c.tooltip);
@@ -115,7 +116,7 @@ TEST_F(StatusLineTest, TrayPictureAndTooltipFollowTheBusyState)
             EXPECT_EQ(recording->lastChange.appears || recording->lastChange.picture, c.pictureSet);
         }
     }
-    frame->togglebuttonBackupNow->SetValue(false);
+    Controls(frame).togglebuttonBackupNow->SetValue(false);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the clearing warning and what happens where there is no task to act on.
 #include "AnnsSettings.h"
 #include "FolderDialogs.h"
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 #include "ShownOptions.h"
 #include "WindowCommands.h"
@@ -65,17 +66,17 @@ TEST_F(TaskOptionsTest, EveryControlIsLoadedAndSavedForItsTask)
 {
     OpenAnnsWindow();
     EXPECT_EQ(ShownOptions(*frame), DiskTaskAsStored);
-    EXPECT_TRUE(frame->checkboxSourceDisabled->GetValue());
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 0);
+    EXPECT_TRUE(Controls(frame).checkboxSourceDisabled->GetValue());
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 0);
 
     // Turn every control around, then pick the other backup folder: the shown task is stored.
-    for (wxCheckBox* box : {frame->checkboxStart, frame->checkboxExit, frame->checkboxEvery, frame->checkboxExclude,
-                            frame->checkboxClear, frame->checkboxQuiet, frame->checkboxIgnoreFileTime,
-                            frame->checkboxBackupDisabled, frame->checkboxSourceDisabled})
+    for (wxCheckBox* box : {Controls(frame).checkboxStart, Controls(frame).checkboxExit, Controls(frame).checkboxEvery, Controls(frame).checkboxExclude,
+                            Controls(frame).checkboxClear, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
+                            Controls(frame).checkboxBackupDisabled, Controls(frame).checkboxSourceDisabled})
         box->SetValue(!box->GetValue());
-    frame->textctrlEvery->ChangeValue("90 min");
-    frame->textctrlExclude->ChangeValue("*.mp3; *\\Cache\\*");
-    frame->textctrlClear->ChangeValue("12 days");
+    Controls(frame).textctrlEvery->ChangeValue("90 min");
+    Controls(frame).textctrlExclude->ChangeValue("*.mp3; *\\Cache\\*");
+    Controls(frame).textctrlClear->ChangeValue("12 days");
     frame->SetStatusText("Source '/home/ann/Pictures' added.", 0);
     ChooseBackup(*frame, 1);
 
@@ -94,7 +95,7 @@ TEST_F(TaskOptionsTest, EveryControlIsLoadedAndSavedForItsTask)
 
     // The second task has only its path: it shows the defaults and the greeting.
     EXPECT_EQ(ShownOptions(*frame), Defaults());
-    EXPECT_EQ(frame->listboxBackup->GetSelection(), 1);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), 1);
 
     ChooseBackup(*frame, 0);
     OptionValues edited = DiskTaskAsStored;
@@ -127,17 +128,17 @@ TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);
-        frame->textctrlEvery->ChangeValue(c.minutes);
-        frame->textctrlClear->ChangeValue(c.days);
+        Controls(frame).textctrlEvery->ChangeValue(c.minutes);
+        Controls(frame).textctrlClear->ChangeValue(c.days);
         frame->SaveTaskOptions(0, 0);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlevery"), c.storedMinutes);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlclear"), c.storedDays);
         // the text stays as typed until the task is loaded again
-        EXPECT_EQ(frame->textctrlEvery->GetValue(), c.minutes);
+        EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), c.minutes);
     }
     frame->LoadTaskOptions(0, 0);
-    EXPECT_EQ(frame->textctrlEvery->GetValue(), "9223372036854775807");
-    EXPECT_EQ(frame->textctrlClear->GetValue(), "45");
+    EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "9223372036854775807");
+    EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "45");
 }
 
 TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
@@ -160,14 +161,14 @@ TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
         ASSERT_EQ(ShownOptions(*frame), DiskTaskAsStored);
         c.leaveTheTask(*frame);
         EXPECT_EQ(ShownOptions(*frame), Defaults());
-        EXPECT_EQ(frame->listboxBackup->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(Controls(frame).listboxBackup->GetSelection(), wxNOT_FOUND);
 
         const SettingsEntries before = AllSettings();
-        for (wxCheckBox* box : {frame->checkboxExit, frame->checkboxQuiet, frame->checkboxIgnoreFileTime,
-                                frame->checkboxBackupDisabled})
+        for (wxCheckBox* box : {Controls(frame).checkboxExit, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
+                                Controls(frame).checkboxBackupDisabled})
             SetBox(*frame, box, !box->GetValue());
-        wxTEST_DIALOG(SetBox(*frame, frame->checkboxClear, true), ExpectMessage(wxID_OK));
-        SetBox(*frame, frame->checkboxClear, false);
+        wxTEST_DIALOG(SetBox(*frame, Controls(frame).checkboxClear, true), ExpectMessage(wxID_OK));
+        SetBox(*frame, Controls(frame).checkboxClear, false);
         EXPECT_EQ(AllSettings(), before);
         CloseWindow();
     }
@@ -177,14 +178,14 @@ TEST_F(TaskOptionsTest, WithoutSourcesClicksStoreNothing)
 {
     OpenWindow();
     const SettingsEntries before = AllSettings();
-    for (wxCheckBox* box : {frame->checkboxExit, frame->checkboxQuiet, frame->checkboxIgnoreFileTime,
-                            frame->checkboxBackupDisabled}) {
+    for (wxCheckBox* box : {Controls(frame).checkboxExit, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
+                            Controls(frame).checkboxBackupDisabled}) {
         Click(box);
         ASSERT_TRUE(WaitUntil([box] { return box->GetValue(); })) << box->GetLabel();
     }
-    wxTEST_DIALOG((Click(frame->checkboxClear), WaitUntil([this] { return frame->checkboxClear->GetValue(); })),
+    wxTEST_DIALOG((Click(Controls(frame).checkboxClear), WaitUntil([this] { return Controls(frame).checkboxClear->GetValue(); })),
                   ExpectMessage(wxID_OK));
-    EXPECT_TRUE(frame->checkboxClear->GetValue());
+    EXPECT_TRUE(Controls(frame).checkboxClear->GetValue());
     EXPECT_EQ(AllSettings(), before);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
 }
@@ -221,12 +222,12 @@ TEST_F(TaskOptionsTest, CheckingClearWarnsEvenWithNoWarningsThenStores)
     for (const Case& c : cases) {
         OpenAnnsWindow(c.language);
         ChooseBackup(*frame, 1);
-        ASSERT_TRUE(frame->checkboxQuiet->GetValue());
-        ASSERT_FALSE(frame->checkboxClear->GetValue());
+        ASSERT_TRUE(Controls(frame).checkboxQuiet->GetValue());
+        ASSERT_FALSE(Controls(frame).checkboxClear->GetValue());
 
         SeenMessage seen;
         wxString storedMeanwhile;
-        wxTEST_DIALOG((Click(frame->checkboxClear), WaitUntil([this] { return frame->checkboxClear->GetValue(); })),
+        wxTEST_DIALOG((Click(Controls(frame).checkboxClear), WaitUntil([this] { return Controls(frame).checkboxClear->GetValue(); })),
                       ExpectWarningBeforeStore(&seen, &storedMeanwhile));
         EXPECT_EQ(seen.caption, wxString::FromUTF8(c.caption));
         EXPECT_EQ(seen.message, wxString::FromUTF8(c.text));
@@ -235,9 +236,9 @@ TEST_F(TaskOptionsTest, CheckingClearWarnsEvenWithNoWarningsThenStores)
         EXPECT_EQ(Stored(wxString(AnnsNasTask) + "/checkboxclear"), "1");
 
         // Unchecking asks nothing (an unexpected dialog fails the test) and stores at once.
-        Click(frame->checkboxClear);
+        Click(Controls(frame).checkboxClear);
         ASSERT_TRUE(WaitUntil([this] { return Stored(wxString(AnnsNasTask) + "/checkboxclear") == "0"; }));
-        EXPECT_FALSE(frame->checkboxClear->GetValue());
+        EXPECT_FALSE(Controls(frame).checkboxClear->GetValue());
         CloseWindow();
     }
 }
@@ -247,10 +248,10 @@ TEST_F(TaskOptionsTest, BoxesThatStoreAtOnceStoreInTheSelectedTask)
     OpenAnnsWindow();
     ChooseBackup(*frame, 1);
     const std::pair<wxCheckBox*, const char*> boxes[] = {
-        {frame->checkboxExit, "checkboxexit"},
-        {frame->checkboxQuiet, "quiet"},
-        {frame->checkboxIgnoreFileTime, "ignorefiletime"},
-        {frame->checkboxBackupDisabled, "disabled"},
+        {Controls(frame).checkboxExit, "checkboxexit"},
+        {Controls(frame).checkboxQuiet, "quiet"},
+        {Controls(frame).checkboxIgnoreFileTime, "ignorefiletime"},
+        {Controls(frame).checkboxBackupDisabled, "disabled"},
     };
     for (const auto& [box, key] : boxes) {
         const SettingsEntries before = AllSettings();
@@ -263,8 +264,8 @@ TEST_F(TaskOptionsTest, BoxesThatStoreAtOnceStoreInTheSelectedTask)
     }
     // Boxes without a handler wait for the next save.
     const SettingsEntries before = AllSettings();
-    SetBox(*frame, frame->checkboxStart, true);
-    SetBox(*frame, frame->checkboxSourceDisabled, false);
+    SetBox(*frame, Controls(frame).checkboxStart, true);
+    SetBox(*frame, Controls(frame).checkboxSourceDisabled, false);
     EXPECT_EQ(AllSettings(), before);
 }
 
@@ -286,15 +287,15 @@ TEST_F(TaskOptionsTest, SelectingAnotherBackupStoresTheStatusLineFirst)
 TEST_F(TaskOptionsTest, AddingABackupFolderDropsUnsavedEdits)
 {
     OpenAnnsWindow();
-    frame->textctrlEvery->SetFocus();
-    frame->textctrlEvery->SelectAll();
+    Controls(frame).textctrlEvery->SetFocus();
+    Controls(frame).textctrlEvery->SelectAll();
     wxUIActionSimulator sim;
     sim.Text("5");
-    ASSERT_TRUE(WaitUntil([this] { return frame->textctrlEvery->GetValue() == "5"; }));
+    ASSERT_TRUE(WaitUntil([this] { return Controls(frame).textctrlEvery->GetValue() == "5"; }));
 
     SeenDirDialog seen;
     wxTEST_DIALOG(PressButton(*frame, ID_BACKUP_ADD), ExpectDirDialog("/srv/usb/ann/Documents", &seen));
-    EXPECT_EQ(frame->textctrlEvery->GetValue(), "15");
+    EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "15");
     EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlevery"), "15");
 }
 

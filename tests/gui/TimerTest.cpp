@@ -1,4 +1,5 @@
 // The minute tick: it counts idle minutes only and starts a timer run on each of them.
+#include "MainFramePeer.h"
 #include "RunFixture.h"
 
 #include "settings/SettingsFile.h"
@@ -33,14 +34,14 @@ TEST_F(TimerTest, TheTickThatMakesTheCounterAMultipleOfThePeriodRunsTheTask)
                      .Global("elapsed", c.counter)
                      .Source("s0", Folder("s0"))
                      .Task("s0", "b0", Folder("out"), {{"textctrlevery", c.every}}));
-        frame->Minutes().Set(ReadNumber("/global/elapsed", 0));  // as start-up reads it
+        frame->Schedule().SetMinutes(ReadNumber("/global/elapsed", 0));  // as start-up reads it
 
         Tick();
         WaitForRunEnd();
 
-        EXPECT_EQ(frame->Minutes().Value(), c.counter + 1);
+        EXPECT_EQ(frame->Schedule().Minutes(), c.counter + 1);
         EXPECT_EQ(RanOverNothing("s0", "b0", Folder("s0")), c.runs);
-        EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
+        EXPECT_TRUE(frame->Schedule().IsTicking());
         CloseWindow();
     }
 }
@@ -55,9 +56,9 @@ TEST_F(TimerTest, TicksDuringARunAreNeitherCountedNorActedOn)
                      .Task("s0", "b0", Folder("out0"), {{"checkboxexit", "1"}, {"checkboxevery", "0"}})
                      .Source("s1", Folder("s1"))
                      .Task("s1", "b0", Folder("out1"), {{"textctrlevery", "1"}}));
-        frame->Minutes().Set(10);
+        frame->Schedule().SetMinutes(10);
         frame->Records().SetStatusText({1, 0}, "untouched");
-        frame->StatusBar()->minuteTimer.Stop();  // only the ticks of this test
+        frame->Schedule().Stop();  // only the ticks of this test
 
         DuringRun(
             [&] {
@@ -66,7 +67,7 @@ TEST_F(TimerTest, TicksDuringARunAreNeitherCountedNorActedOn)
             },
             [&] { frame->RunBackup(trigger); });
 
-        EXPECT_EQ(frame->Minutes().Value(), 10);
+        EXPECT_EQ(frame->Schedule().Minutes(), 10);
         if (trigger != TriggerTimer) {  // the run itself does not take (s1, b0)
             EXPECT_EQ(StoredStatus("s1", "b0"), "untouched");
         }
@@ -77,12 +78,12 @@ TEST_F(TimerTest, TicksDuringARunAreNeitherCountedNorActedOn)
 TEST_F(TimerTest, WithNoSourcesEveryTickCountsAndTheTimerKeepsRunning)
 {
     OpenWith(IniText().Global("elapsed", 7));
-    frame->Minutes().Set(7);
+    frame->Schedule().SetMinutes(7);
     for (int i = 0; i < 3; ++i)
         Tick();
-    EXPECT_EQ(frame->Minutes().Value(), 10);
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
-    EXPECT_FALSE(frame->togglebuttonBackupNow->GetValue());
+    EXPECT_EQ(frame->Schedule().Minutes(), 10);
+    EXPECT_TRUE(frame->Schedule().IsTicking());
+    EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
     EXPECT_TRUE(tray->updates.empty());  // no run took place
 }
 

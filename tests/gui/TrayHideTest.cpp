@@ -2,6 +2,7 @@
 #include "RunFixture.h"
 
 #include "Desktop.h"
+#include "MainFramePeer.h"
 #include "settings/SettingsFile.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -33,7 +34,7 @@ protected:
         if (how == HideBy::Minimising)
             desktop.RequestMinimise(desktop.FindClient(program::WindowTitle()));
         else
-            Click(frame->buttonHide);
+            Click(Controls(frame).buttonHide);
         WaitUntilHidden();
     }
     // Hidden, and the window manager has let go of it: no taskbar entry is left.
@@ -54,7 +55,7 @@ TEST_F(TrayHideTest, HidingWhileIdleStoresTheShownOptionsAndStatusAndLeavesOnlyT
         SCOPED_TRACE(how == HideBy::Minimising ? "minimising" : "Hide button");
         OpenOneTask();
         ASSERT_EQ(desktop.StateOf(program::WindowTitle()), ClientState::Normal);
-        frame->textctrlEvery->ChangeValue("17");
+        Controls(frame).textctrlEvery->ChangeValue("17");
         frame->SetStatusText("a message of the moment", 0);
 
         Hide(how);
@@ -75,11 +76,11 @@ TEST_F(TrayHideTest, HidingDuringARunStoresNothingAndShowsTheProgressAsTooltip)
     size_t hideUpdate = 0;
     DuringRun(
         [&] {
-            frame->textctrlEvery->ChangeValue("17");
+            Controls(frame).textctrlEvery->ChangeValue("17");
             frame->ShowProgress("s0->out(12) 42%");
             hideUpdate = tray->updates.size();
-            wxCommandEvent press(wxEVT_BUTTON, frame->buttonHide->GetId());
-            frame->buttonHide->ProcessWindowEvent(press);
+            wxCommandEvent press(wxEVT_BUTTON, Controls(frame).buttonHide->GetId());
+            Controls(frame).buttonHide->ProcessWindowEvent(press);
             EXPECT_FALSE(frame->IsShown());
         },
         [&] { frame->RunBackup(TriggerManual); });
@@ -155,7 +156,7 @@ TEST_F(TrayHideTest, AStartRunWithATaskDueHidesTheWindowBeforeTheTaskRuns)
     for (bool due : {true, false}) {
         SCOPED_TRACE(due ? "task due at start" : "nothing due at start");
         OpenOneTask();
-        frame->checkboxStart->SetValue(due);
+        Controls(frame).checkboxStart->SetValue(due);
         if (due)
             DuringRun([] {}, [this] { frame->RunBackup(TriggerStart); });  // shows the first report
         else

@@ -1,6 +1,7 @@
 // The main window as built: size limits, what grows, tab order, default button, gauge place,
 // the language of its labels, and that it shows everything it holds.
 #include "Desktop.h"
+#include "MainFramePeer.h"
 #include "WindowFixture.h"
 
 #include "text/ProgramName.h"
@@ -68,50 +69,50 @@ TEST_F(WindowLayoutTest, OnlyTheBackupListGrowsInHeight)
 {
     OpenWindow();
     const wxSize start = frame->GetSize();
-    wxWindow* others[] = {frame->comboboxSource, frame->buttonSourceAdd, frame->togglebuttonBackupNow,
-                          frame->buttonHide, frame->textctrlExclude, frame->checkboxClear, frame->textctrlEvery};
+    wxWindow* others[] = {Controls(frame).comboboxSource, Controls(frame).buttonSourceAdd, Controls(frame).togglebuttonBackupNow,
+                          Controls(frame).buttonHide, Controls(frame).textctrlExclude, Controls(frame).checkboxClear, Controls(frame).textctrlEvery};
     std::vector<int> heights;
     for (wxWindow* w : others)
         heights.push_back(w->GetSize().GetHeight());
-    const int listHeight = frame->listboxBackup->GetSize().GetHeight();
+    const int listHeight = Controls(frame).listboxBackup->GetSize().GetHeight();
 
     ResizeTo(start + wxSize(200, 200));
-    WaitUntil([&] { return frame->listboxBackup->GetSize().GetHeight() > listHeight; });
+    WaitUntil([&] { return Controls(frame).listboxBackup->GetSize().GetHeight() > listHeight; });
 
-    EXPECT_EQ(frame->listboxBackup->GetSize().GetHeight(), listHeight + 200);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetSize().GetHeight(), listHeight + 200);
     for (size_t i = 0; i < heights.size(); ++i)
         EXPECT_EQ(others[i]->GetSize().GetHeight(), heights[i]) << others[i]->GetName();
     // The extra width goes to the exclusion text, not to its check box.
-    EXPECT_GT(frame->textctrlExclude->GetSize().GetWidth(), 400);
+    EXPECT_GT(Controls(frame).textctrlExclude->GetSize().GetWidth(), 400);
 }
 
 TEST_F(WindowLayoutTest, TabOrderAndDefaultButton)
 {
     OpenWindow();
     const std::vector<wxWindow*> expected = {
-        frame->checkboxSourceDisabled, frame->buttonSourceDelete, frame->buttonSourceAdd, frame->buttonSourceChange,
-        frame->comboboxSource, frame->checkboxBackupDisabled, frame->buttonBackupDelete, frame->buttonBackupAdd,
-        frame->buttonBackupChange, frame->listboxBackup, frame->checkboxStart, frame->checkboxExit,
-        frame->checkboxEvery, frame->textctrlEvery, frame->checkboxAll, frame->togglebuttonBackupNow,
-        frame->buttonHide, frame->checkboxExclude, frame->textctrlExclude, frame->checkboxClear,
-        frame->textctrlClear, frame->checkboxQuiet, frame->checkboxIgnoreFileTime,
+        Controls(frame).checkboxSourceDisabled, Controls(frame).buttonSourceDelete, Controls(frame).buttonSourceAdd, Controls(frame).buttonSourceChange,
+        Controls(frame).comboboxSource, Controls(frame).checkboxBackupDisabled, Controls(frame).buttonBackupDelete, Controls(frame).buttonBackupAdd,
+        Controls(frame).buttonBackupChange, Controls(frame).listboxBackup, Controls(frame).checkboxStart, Controls(frame).checkboxExit,
+        Controls(frame).checkboxEvery, Controls(frame).textctrlEvery, Controls(frame).checkboxAll, Controls(frame).togglebuttonBackupNow,
+        Controls(frame).buttonHide, Controls(frame).checkboxExclude, Controls(frame).textctrlExclude, Controls(frame).checkboxClear,
+        Controls(frame).textctrlClear, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
     };
     std::vector<wxWindow*> focusable;
-    for (wxWindow* child : frame->panelMain->GetChildren()) {
+    for (wxWindow* child : Controls(frame).panelMain->GetChildren()) {
         if (child->AcceptsFocus())
             focusable.push_back(child);
     }
     EXPECT_EQ(focusable, expected);
 
-    EXPECT_EQ(frame->FindFocus(), frame->buttonHide);
-    EXPECT_EQ(frame->GetDefaultItem(), frame->buttonHide);
+    EXPECT_EQ(frame->FindFocus(), Controls(frame).buttonHide);
+    EXPECT_EQ(frame->GetDefaultItem(), Controls(frame).buttonHide);
     // Controls with handlers carry their fixed ids.
-    EXPECT_EQ(frame->checkboxBackupDisabled->GetId(), 1);
-    EXPECT_EQ(frame->togglebuttonBackupNow->GetId(), 8);
-    EXPECT_EQ(frame->buttonHide->GetId(), 9);
-    EXPECT_EQ(frame->comboboxSource->GetId(), 10);
-    EXPECT_EQ(frame->listboxBackup->GetId(), 11);
-    EXPECT_EQ(frame->checkboxIgnoreFileTime->GetId(), 15);
+    EXPECT_EQ(Controls(frame).checkboxBackupDisabled->GetId(), 1);
+    EXPECT_EQ(Controls(frame).togglebuttonBackupNow->GetId(), 8);
+    EXPECT_EQ(Controls(frame).buttonHide->GetId(), 9);
+    EXPECT_EQ(Controls(frame).comboboxSource->GetId(), 10);
+    EXPECT_EQ(Controls(frame).listboxBackup->GetId(), 11);
+    EXPECT_EQ(Controls(frame).checkboxIgnoreFileTime->GetId(), 15);
 }
 
 TEST_F(WindowLayoutTest, GaugeStaysInFieldOneAfterResizing)
@@ -134,8 +135,8 @@ TEST_F(WindowLayoutTest, GaugeStaysInFieldOneAfterResizing)
         EXPECT_EQ(field.width, 70 - 2 * bar->GetBorderX()) << "field 1 keeps its width";
         EXPECT_GE(bar->GetSize().GetHeight(), bar->GetBestSize().GetHeight()) << "the status bar is not squeezed";
     }
-    EXPECT_TRUE(frame->StatusBar()->minuteTimer.IsRunning());
-    EXPECT_EQ(frame->StatusBar()->minuteTimer.GetInterval(), 60000);
+    EXPECT_TRUE(frame->Schedule().IsTicking());
+    EXPECT_EQ(frame->Schedule().IntervalMs(), 60000);
 }
 
 // The first start (no Brisvane.ini) in either language, at whatever font size the display
@@ -157,7 +158,7 @@ TEST_F(WindowLayoutTest, FirstStartShowsEveryControlAndTheWholeStatusLine)
             return !shown.IsEmpty() && bar->GetFieldRect(1, field) && GaugeFits(field, bar->progressGauge->GetRect());
         })) << "the window is not on the screen";
 
-        for (wxWindow* control : frame->panelMain->GetChildren()) {
+        for (wxWindow* control : Controls(frame).panelMain->GetChildren()) {
             const wxString name = control->GetClassInfo()->GetClassName() + wxString(" ") + control->GetLabel();
             SCOPED_TRACE(name.utf8_string());
             const wxRect r = control->GetScreenRect();
@@ -208,10 +209,10 @@ TEST_F(WindowLayoutTest, LabelsFollowTheInterfaceLanguage)
     };
     for (const Case& c : cases) {
         OpenWindow(c.language);
-        EXPECT_EQ(frame->togglebuttonBackupNow->GetLabel(), wxString::FromUTF8(c.backupNow));
-        EXPECT_EQ(frame->buttonHide->GetLabel(), wxString::FromUTF8(c.hide));
-        EXPECT_EQ(frame->checkboxClear->GetLabel(), wxString::FromUTF8(c.clear));
-        EXPECT_EQ(frame->checkboxAll->GetToolTipText(), wxString::FromUTF8(c.allTip));
+        EXPECT_EQ(Controls(frame).togglebuttonBackupNow->GetLabel(), wxString::FromUTF8(c.backupNow));
+        EXPECT_EQ(Controls(frame).buttonHide->GetLabel(), wxString::FromUTF8(c.hide));
+        EXPECT_EQ(Controls(frame).checkboxClear->GetLabel(), wxString::FromUTF8(c.clear));
+        EXPECT_EQ(Controls(frame).checkboxAll->GetToolTipText(), wxString::FromUTF8(c.allTip));
         CloseWindow();
     }
 }

@@ -1,3 +1,4 @@
+#include "MainFramePeer.h"
 #include "RunFixture.h"
 
 #include "settings/SettingsFile.h"
@@ -54,10 +55,10 @@ wxString RunFixture::FileValue(const wxString& key) const
 void RunFixture::PressBackupNow()
 {
     const size_t before = tray->updates.size();
-    Click(frame->togglebuttonBackupNow);
+    Click(Controls(frame).togglebuttonBackupNow);
     // Every run that has sources ends by setting the idle tray icon.
     ASSERT_TRUE(WaitUntil([&] {
-        return tray->updates.size() > before && !frame->IsRunning() && !frame->togglebuttonBackupNow->GetValue();
+        return tray->updates.size() > before && !frame->IsRunning() && !Controls(frame).togglebuttonBackupNow->GetValue();
     })) << "the run never ended";
 }
 
@@ -92,8 +93,7 @@ void RunFixture::DuringRun(const std::function<void()>& action, const std::funct
 
 void RunFixture::Tick()
 {
-    wxTimerEvent tick(frame->StatusBar()->minuteTimer);
-    frame->StatusBar()->ProcessWindowEvent(tick);
+    frame->Schedule().Tick();
 }
 
 int RunFixture::TimesShown(const wxString& text) const

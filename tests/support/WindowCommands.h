@@ -2,6 +2,7 @@
 // need many steps; the simulated mouse (WindowFixture::Click) covers the real input path.
 #pragma once
 
+#include "MainFramePeer.h"
 #include "SettingsProbe.h"
 
 #include "ui/MainFrame.h"
@@ -42,23 +43,23 @@ void ChooseEntry(MainFrame& frame, List* list, wxEventType type, int index)
 
 inline void ChooseBackup(MainFrame& frame, int index)
 {
-    ChooseEntry(frame, frame.listboxBackup, wxEVT_LISTBOX, index);
+    ChooseEntry(frame, Controls(frame).listboxBackup, wxEVT_LISTBOX, index);
 }
 
 inline void ChooseSource(MainFrame& frame, int index)
 {
-    ChooseEntry(frame, frame.comboboxSource, wxEVT_COMBOBOX, index);
+    ChooseEntry(frame, Controls(frame).comboboxSource, wxEVT_COMBOBOX, index);
 }
 
 // Texts of the backup and the source list, in list order.
 inline Names BackupListTexts(const MainFrame& frame)
 {
-    return ToNames(frame.listboxBackup->GetStrings());
+    return ToNames(Controls(frame).listboxBackup->GetStrings());
 }
 
 inline Names SourceListTexts(const MainFrame& frame)
 {
-    return ToNames(frame.comboboxSource->GetStrings());
+    return ToNames(Controls(frame).comboboxSource->GetStrings());
 }
 
 // Everything a folder action can change, as text: both lists, their selections, the shown
@@ -66,13 +67,13 @@ inline Names SourceListTexts(const MainFrame& frame)
 inline std::string DescribeWindowAndStore(const MainFrame& frame)
 {
     wxString out = "sources:";
-    for (const wxString& s : frame.comboboxSource->GetStrings())
+    for (const wxString& s : Controls(frame).comboboxSource->GetStrings())
         out << " [" << s << "]";
-    out << "\nshown source: " << frame.comboboxSource->GetValue() << " (" << frame.comboboxSource->GetSelection()
+    out << "\nshown source: " << Controls(frame).comboboxSource->GetValue() << " (" << Controls(frame).comboboxSource->GetSelection()
         << ")\nbackups:";
-    for (const wxString& b : frame.listboxBackup->GetStrings())
+    for (const wxString& b : Controls(frame).listboxBackup->GetStrings())
         out << " [" << b << "]";
-    out << "\nselected backup: " << frame.listboxBackup->GetSelection()
+    out << "\nselected backup: " << Controls(frame).listboxBackup->GetSelection()
         << "\nstatus: " << frame.GetStatusBar()->GetStatusText(0) << "\n";
     for (const auto& [key, value] : AllSettings())
         out << key << "=" << value << "\n";
