@@ -86,9 +86,6 @@ public:
     // The entries of the source list, one for each listed source of the records.
     int SourceCount() const;
 
-    // Shows a progress text on the status line (and as the tray tooltip).
-    void ShowProgress(const wxString& text);
-
 private:
     // FolderView
     void ShowFlag(OptionControl control, bool value) override;

@@ -77,7 +77,7 @@ TEST_F(TrayHideTest, HidingDuringARunStoresNothingAndShowsTheProgressAsTooltip)
     DuringRun(
         [&] {
             Controls(frame).textctrlEvery->ChangeValue("17");
-            frame->ShowProgress("s0->out(12) 42%");
+            MainFrameTestPeer::ShowProgress(*frame, "s0->out(12) 42%");
             hideUpdate = tray->updates.size();
             wxCommandEvent press(wxEVT_BUTTON, Controls(frame).buttonHide->GetId());
             Controls(frame).buttonHide->ProcessWindowEvent(press);

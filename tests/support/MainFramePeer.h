@@ -6,6 +6,8 @@
 class MainFrameTestPeer {
 public:
     static const MainControls& Controls(const MainFrame& frame) { return frame; }
+    // What the run controller shows of a run's progress.
+    static void ShowProgress(MainFrame& frame, const wxString& text) { frame.ShowProgress(text); }
 };
 
 inline const MainControls& Controls(const MainFrame& frame)
