@@ -1,6 +1,6 @@
 // A share whose server stops answering (its SSH server stopped with SIGSTOP) never holds the
-// program: a close request ends it within a few seconds, whatever the run is stuck in, and a
-// run gives up the share's task once it makes no progress for the answer limit.
+// program's end: a close request gives up the stuck run within a few seconds, and a run gives up
+// the share's task once it makes no progress for the answer limit.
 #include "EngineTestKit.h"
 #include "MountedTarget.h"
 #include "ProgramRun.h"
@@ -35,6 +35,19 @@ bool WaitsOnTheShare(pid_t pid)
     return false;
 }
 
+// The program's main thread has ended (the process is gone, or only threads that the kernel
+// holds in a file operation are left of it).
+bool MainThreadEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t afterName = line.rfind(')');
+    return afterName == std::string::npos || afterName + 2 >= line.size() || line[afterName + 2] == 'Z' ||
+           line[afterName + 2] == 'X';
+}
+
 // A temporary file in the served folder already holds part of a copy.
 bool WritingInto(const std::string& folder)
 {
@@ -65,9 +78,10 @@ std::unique_ptr<MountedTarget> ShareAndLargeSource(const ScratchDir& scratch, st
 
 // A close request while the run waits on the stopped share: Ctrl+C in console once mode, a
 // SIGTERM (session end) to the window. The program gives up on the stuck run after a few
-// seconds and ends with the status it would have: once mode's for a cancelled run; the window
-// writes its settings first.
-TEST(StalledShare, ACloseRequestEndsTheProgramWithinSecondsWhileTheShareDoesNotAnswer)
+// seconds, says so or writes its settings, and its main thread ends. A thread inside a request
+// that the share's FUSE driver has already sent cannot be taken down by anyone: the kernel keeps
+// the process until the share answers, and it then ends with the status it would have.
+TEST(StalledShare, ACloseRequestGivesUpTheStuckRunWithinSecondsWhileTheShareDoesNotAnswer)
 {
     struct Case {
         const char* name;
@@ -104,10 +118,12 @@ TEST(StalledShare, ACloseRequestEndsTheProgramWithinSecondsWhileTheShareDoesNotA
             << "the run never waited on the share";
         const auto asked = std::chrono::steady_clock::now();
         run.Signal(c.signal);
-        const bool ended = run.WaitForExit(std::chrono::seconds(10));
+        const bool gaveUp = PollUntil([&] { return MainThreadEnded(run.Pid()); }, std::chrono::seconds(10));
+        const auto gaveUpAfter = std::chrono::steady_clock::now() - asked;
         target->PauseServer(false);  // whatever happened, the share answers again for its unmount
-        ASSERT_TRUE(ended) << "still running 10 s after the close request";
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
+        ASSERT_TRUE(gaveUp) << "the program still waited on its run 10 s after the close request";
+        EXPECT_LT(gaveUpAfter, std::chrono::seconds(6));
+        ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(30))) << "still there 30 s after the share answered again";
         EXPECT_EQ(c.status, run.ExitStatus()) << run.Stderr();
         if (c.onStderr) {
             EXPECT_NE(std::string::npos, run.Stderr().find(c.onStderr)) << run.Stderr();
