@@ -24,7 +24,7 @@ public:
     }
 
     // A task run's counts, after which no temporary file is left in the backup.
-    engine::RunCounters Run(const TaskOptions& options = TaskOptions())
+    engine::RunCounters Run(const EngineTaskOptions& options = EngineTaskOptions())
     {
         SetTask(options);
         RunTask();

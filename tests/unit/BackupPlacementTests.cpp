@@ -112,7 +112,7 @@ TEST_F(BackupPlacement, HomeFolderAsBackupNeverClears)
 TEST_F(BackupPlacement, ParentWithoutClearingSaysNothing)
 {
     WriteFile(scratch / "work/docs/a.txt", "a");
-    SetTask(TaskOptions(), scratch / "work", scratch / "work/docs");
+    SetTask(EngineTaskOptions(), scratch / "work", scratch / "work/docs");
     RunTask();
     ASSERT_NE(nullptr, LastResult());
     EXPECT_FALSE(LastResult()->clearingRefused);
@@ -125,7 +125,7 @@ TEST_F(BackupPlacement, BackupInsideItsSourceIsNotCopiedIntoItself)
 {
     WriteFile(Src("a.txt"), "a");
     WriteFile(Src("sub/b.txt"), "b");
-    SetTask(TaskOptions(), Src("copies"));
+    SetTask(EngineTaskOptions(), Src("copies"));
     for (int run = 0; run < 3; ++run) {
         RunTask();
         EXPECT_EQ(std::vector<std::string>({"a.txt", "sub/", "sub/b.txt"}), TreeOf(Src("copies"))) << run;
@@ -146,7 +146,7 @@ TEST_F(BackupPlacement, LinksIntoTheBackupFolderAreNotFollowed)
     MakeLink(Dest("sub"), Src("to-backup-sub"));
     MakeLink(Dest("sub/old.txt"), Src("to-backup-file"));
     MakeLink(Src("real"), Src("to-real"));
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
 
     RunTask();
 
@@ -161,7 +161,7 @@ TEST_F(BackupPlacement, LinksIntoTheBackupFolderAreNotFollowed)
     WriteFile(outer + "/beside.txt", "beside");
     MakeLink(outer + "/src/x", outer + "/src/to-x");
     MakeLink(outer + "/beside.txt", outer + "/src/to-beside");
-    SetTask(TaskOptions(), outer, outer + "/src");
+    SetTask(EngineTaskOptions(), outer, outer + "/src");
     RunTask();
     EXPECT_TRUE(listing.Contains("/to-x/x.txt"));
     EXPECT_FALSE(listing.Contains("/to-beside"));

@@ -67,7 +67,7 @@ TEST_F(CancelTest, ACancelAtALargeFileEndsTheRunInsideItsCopy)
     WriteFile(Dest("big.bin"), "old copy");
     const std::int64_t oldTime = Now() - 9 * Day;  // taken once: the clock may pass a second meanwhile
     SetMTime(Dest("big.bin"), oldTime);
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     observer.cancelWhen = [](const engine::Progress& p) { return p.phase == engine::Phase::Copying && p.item == 0; };
 
     EXPECT_TRUE(RunTask());
@@ -147,7 +147,7 @@ TEST_F(CancelTest, ACancelDuringAParallelCopyLeavesNoTemporaryFileAndNoPartialCo
         for (int i = 0; i < 15; ++i)
             WriteFile(Src(wxString::Format("%s/s%02d.txt", folder, i)), "small");
     }
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     job.fileWorkers = 4;
     // Cancelled from outside once at least two copies are being written at the same time.
     std::atomic<bool> done{false};

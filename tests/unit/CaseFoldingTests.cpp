@@ -73,7 +73,7 @@ TEST_F(FoldingTarget, SecondTwinIsAnErrorNamingBothAndNeverOverwritesTheFirst)
 {
     WriteFile(Src("Twin.txt"), "upper");
     WriteFile(Src("twin.txt"), "lower");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(1, StoredCounts().copied);
     EXPECT_EQ(1, StoredCounts().errors);

@@ -90,7 +90,7 @@ protected:
         }
         for (const char* path : c.backupOnly)
             WriteAged(Dest(), path, "orphan", 60 * Day);
-        TaskOptions options = ClearingNow();
+        EngineTaskOptions options = ClearingNow();
         options.exclude = c.exclude;
         options.excludeText = "*.bak";
         SetTask(options);

@@ -105,7 +105,7 @@ TEST_P(ClearAge, RemovesFilesOrphanedForLongEnough)
     SetMTime(Dest("gone.txt"), 1);  // a copy as old as the clock
     if (c.orphanedFor >= 0)
         WriteRecord(Dest(), {{"/gone.txt", Now() - c.orphanedFor}});
-    TaskOptions options;
+    EngineTaskOptions options;
     options.clear = true;
     options.clearDays = c.clearDays;
     SetTask(options);
@@ -180,7 +180,7 @@ TEST_F(Clearing, ExcludedCopiesGoOnlyWithExclusionOn)
     WriteFile(Src("Backup plan.txt"), "b");
     MakeOld(Src("Backup plan.txt"));
     for (const bool exclude : {false, true}) {
-        TaskOptions options = task;
+        EngineTaskOptions options = task;
         options.exclude = exclude;
         SetTask(options);
         RunTask();
@@ -279,7 +279,7 @@ class ClearWaitingFolder : public EngineTest, public ::testing::WithParamInterfa
 TEST_P(ClearWaitingFolder, StaysWithoutAnError)
 {
     const WaitingFolderCase& c = GetParam();
-    TaskOptions options = ClearingNow();
+    EngineTaskOptions options = ClearingNow();
     options.clearDays = 30;
     SetTask(options);
     WriteFile(Src("a.txt"), "a");

@@ -23,7 +23,7 @@ class ClearingGrace : public EngineTest {
 protected:
     void SetUp() override
     {
-        TaskOptions options;
+        EngineTaskOptions options;
         options.clear = true;
         options.clearDays = 30;
         SetTask(options);
@@ -227,7 +227,7 @@ TEST_F(ClearingGrace, RecordIsNeverCopiedOverNorCleared)
     for (const std::string& path : TreeOf(Dest()))
         EXPECT_FALSE(IsTemporaryName(path.substr(path.rfind('/') + 1))) << path;
 
-    TaskOptions options = task;
+    EngineTaskOptions options = task;
     options.clearDays = 0;
     SetTask(options);
     RunTask();

@@ -137,7 +137,7 @@ TEST_F(DriveMounts, MountedDrivesAreUsed)
     MakeFolder(Media("ann/USB"));
     MakeFolder(scratch / "mnt/bound");
     MakeFolder(scratch / "elsewhere");
-    SetTask(TaskOptions(), Media("ann/USB/backup"));
+    SetTask(EngineTaskOptions(), Media("ann/USB/backup"));
     const int outcome = WithPrivateMounts([&] {
         if (mount("brisvane-test", Media("ann/USB").utf8_str(), "tmpfs", 0, "size=1m") != 0)
             return 10;

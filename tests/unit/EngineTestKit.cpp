@@ -40,9 +40,9 @@ ShownProgress ShownOf(const engine::RunJob& job, const RecordingObserver& observ
     return picture;
 }
 
-TaskOptions ClearingNow()
+EngineTaskOptions ClearingNow()
 {
-    TaskOptions options;
+    EngineTaskOptions options;
     options.clear = true;
     options.clearDays = 0;
     return options;
@@ -66,7 +66,7 @@ wxString EngineTest::Dest(const wxString& relative) const
     return relative.empty() ? scratch / "dest" : scratch / ("dest/" + relative);
 }
 
-void EngineTest::SetTask(const TaskOptions& options, const wxString& backup, const wxString& source)
+void EngineTest::SetTask(const EngineTaskOptions& options, const wxString& backup, const wxString& source)
 {
     task = options;
     if (!source.empty())

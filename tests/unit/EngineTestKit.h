@@ -44,7 +44,9 @@ struct ShownProgress {
 };
 ShownProgress ShownOf(const engine::RunJob& job, const RecordingObserver& observer);
 
-struct TaskOptions {
+// The options of a task the kit runs, in the engine's terms (the settings have their own
+// TaskOptions: one name, one type in the whole program).
+struct EngineTaskOptions {
     bool clear = false;
     long clearDays = 30;
     bool ignoreFileTime = false;
@@ -55,7 +57,7 @@ struct TaskOptions {
 
 // Clearing on at 0 days: every backup file without a source file that is older than the
 // task's start goes.
-TaskOptions ClearingNow();
+EngineTaskOptions ClearingNow();
 
 // A scratch folder holding a source folder "src" and a backup folder "dest", with one task
 // (source 0, backup 0) between them.
@@ -67,7 +69,7 @@ public:  // the cases of table tests set up and look at the fixture from outside
     wxString Dest(const wxString& relative = wxString()) const;
 
     // Sets the task with `backupPath` (default: Dest()) and its options.
-    void SetTask(const TaskOptions& options, const wxString& backupPath = wxString(),
+    void SetTask(const EngineTaskOptions& options, const wxString& backupPath = wxString(),
                  const wxString& sourcePath = wxString());
     // Runs the task through the engine, listing the source afresh (or, with `listAgain`
     // false, on `listing` as it stands); returns whether the task was cancelled. Fills
@@ -78,7 +80,7 @@ public:  // the cases of table tests set up and look at the fixture from outside
     const engine::TaskResult* LastResult() const;
 
     ScratchDir scratch;
-    TaskOptions task;
+    EngineTaskOptions task;
     wxString sourcePath;
     wxString backupPath;
     engine::SourceListing listing;

@@ -83,7 +83,7 @@ TEST_F(LongPaths, FileFiveThousandBytesDeepIsCopied)
     close(file);
     close(deep);
     WriteFile(Src("short.txt"), "s");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
 
     RunTask();
 

@@ -64,7 +64,7 @@ TEST_P(CopyDecision, CopiesWhenMissingOrTimesOrSizesDiffer)
             ASSERT_EQ(0, chmod(Dest("docs/a.txt").utf8_str(), 0444));
         }
     }
-    TaskOptions options;
+    EngineTaskOptions options;
     options.ignoreFileTime = c.ignoreFileTime;
     SetTask(options);
 
@@ -118,7 +118,7 @@ TEST_F(MirrorCopy, LocalTimeDriveForgivesAnHourOnlyWhenTheSizesAgree)
         SetMTime(Src(name), sourceTime);
         SetMTime(Dest(name), sourceTime + 3600);
     }
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
 
     EXPECT_FALSE(RunTask());
 
@@ -131,7 +131,7 @@ TEST_F(MirrorCopy, SecondRunCopiesNothing)
 {
     WriteFile(Src("a.txt"), "a");
     WriteFile(Src("sub/b.txt"), "b");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(2, StoredCounts().copied);
     RunTask();
@@ -144,7 +144,7 @@ TEST_F(MirrorCopy, EmptyFilesAreNeverCopiedAndLeaveTheListing)
 {
     WriteFile(Src("a.txt"), "a");
     WriteFile(Src("empty.txt"), "");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(2u, listedCount);
     EXPECT_EQ(1u, listing.Size());
@@ -160,7 +160,7 @@ TEST_F(MirrorCopy, ExcludedFilesAreSkippedAndTheirCopiesLeftAlone)
     WriteFile(Src("a.bak"), "new");
     WriteFile(Dest("a.bak"), "old");
     SetMTime(Dest("a.bak"), Now() - 9 * Day);
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(1, StoredCounts().copied);
     EXPECT_EQ("old", ReadFile(Dest("a.bak")));
@@ -169,7 +169,7 @@ TEST_F(MirrorCopy, ExcludedFilesAreSkippedAndTheirCopiesLeftAlone)
 TEST_F(MirrorCopy, ExclusionSwitchedOffCopiesMaskedFiles)
 {
     WriteFile(Src("a.bak"), "new");
-    TaskOptions options;
+    EngineTaskOptions options;
     options.exclude = false;
     SetTask(options);
     RunTask();
@@ -182,7 +182,7 @@ TEST_F(MirrorCopy, BackupFolderEqualToSourceDoesNothing)
     WriteFile(Src("a.txt"), "a");
     // Equal up to letter case, and the same folder under another spelling.
     for (const wxString& backup : {Src().Upper(), Src() + "/"}) {
-        SetTask(TaskOptions(), backup);
+        SetTask(EngineTaskOptions(), backup);
         EXPECT_FALSE(RunTask()) << backup;
         ASSERT_NE(nullptr, LastResult()) << backup;
         EXPECT_TRUE(LastResult()->skipped) << backup;  // no summary to store
@@ -196,7 +196,7 @@ TEST_F(MirrorCopy, BackupFolderEqualToSourceDoesNothing)
 TEST_F(MirrorCopy, MissingBackupFolderIsCreatedWithItsParents)
 {
     WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions(), scratch / "x/y/dest");
+    SetTask(EngineTaskOptions(), scratch / "x/y/dest");
     RunTask();
     EXPECT_EQ("a", ReadFile(scratch / "x/y/dest/a.txt"));
 }
@@ -206,7 +206,7 @@ TEST_F(MirrorCopy, BackupFolderThatCannotBeMadeIsReportedWithTheTasksSwitch)
     WriteFile(Src("a.txt"), "a");
     WriteFile(scratch / "file", "not a folder");
     for (const bool quiet : {true, false}) {
-        SetTask(TaskOptions(), scratch / "file/dest");
+        SetTask(EngineTaskOptions(), scratch / "file/dest");
         task.quiet = quiet;
         observer.errors.clear();
         RunTask();
@@ -221,7 +221,7 @@ TEST_F(MirrorCopy, BackupFolderThatCannotBeMadeIsReportedWithTheTasksSwitch)
 TEST_F(MirrorCopy, SingleFileShowsOneHundredPercent)
 {
     WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(0, view.gaugeRange);
     EXPECT_EQ(0, view.gaugeValue);
@@ -266,7 +266,7 @@ TEST_F(MirrorCopy, SparseFileAbove4GiBKeepsSizeTimeAndHoles)
     if (std::uint64_t(st.st_blocks) * 512 >= size)
         GTEST_SKIP() << "the file system here does not keep sparse files";
     SetMTime(Src("big.bin"), Now() - Day);
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
 
     RunTask();
 

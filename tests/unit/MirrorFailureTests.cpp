@@ -204,7 +204,7 @@ std::string Prepare(EngineTest& t)
             WriteFile(t.Dest(name + "/inner.txt"), "in the way");
         }
     }
-    t.SetTask(TaskOptions());
+    t.SetTask(EngineTaskOptions());
     return std::string();
 }
 
@@ -253,7 +253,7 @@ const FaultCase faultCases[] = {
          SetMTime(t.Dest("big.bin"), LongAgo);
          WriteFile(t.Src("big.bin"), std::string(1 << 20, 'x'));
          WriteFile(t.Src("small.txt"), "fits");
-         t.SetTask(TaskOptions());
+         t.SetTask(EngineTaskOptions());
          return std::string();
      },
      FaultCase::Run::Normal, {1, 0, 1}, 2, {"big.bin", "small.txt"}, {}, {CopyFailed},  // no temporary file
@@ -270,7 +270,7 @@ const FaultCase faultCases[] = {
          SetMTime(t.Src("b.txt"), Now() - Day);
          fs::create_directories(fs::path(t.Dest().utf8_string()));
          EXPECT_EQ(0, mkfifo(t.Dest("b.txt").utf8_str(), 0644));  // a FIFO where a copy belongs
-         t.SetTask(TaskOptions());
+         t.SetTask(EngineTaskOptions());
          return std::string();
      },
      FaultCase::Run::Normal, {2, 0, 0}, 3, {"a.txt", "b.txt"}, {}, {},
@@ -288,7 +288,7 @@ const FaultCase faultCases[] = {
          WriteFile(t.Src("target.txt"), "t");
          MakeLink("target.txt", t.Src("link.txt"));
          MakeLink("missing", t.Src("dangling"));
-         t.SetTask(TaskOptions());
+         t.SetTask(EngineTaskOptions());
          return std::string();
      },
      FaultCase::Run::Normal, {4, 0, 0}, 4, {"a/", "a/f.txt", "b/", "b/f.txt", "link.txt", "target.txt"},

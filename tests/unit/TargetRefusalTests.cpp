@@ -127,7 +127,7 @@ TEST_P(PermissionRefusal, LeavesTheCopyAndSaysSoOnceInTheSummary)
 {
     Prepare(*this, {"a.txt", "sub/b.txt"});
     SetMTime(Src("a.txt"), 1'600'000'000);
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunRefused(*this, &RefusingDrive::chmodError, GetParam());
     const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(2, counts.copied);
@@ -161,7 +161,7 @@ TEST(TargetRefusal, RefusedTimesOrOtherPermissionFailuresFailTheCopy)
         SCOPED_TRACE(times ? "times" : "permissions");
         OneTask t;
         Prepare(t, {"a.txt"});
-        t.SetTask(TaskOptions());
+        t.SetTask(EngineTaskOptions());
         RunRefused(t, times ? &RefusingDrive::timesError : &RefusingDrive::chmodError, times ? EPERM : EIO);
         EXPECT_EQ(0, t.StoredCounts().copied);
         EXPECT_EQ(1, t.StoredCounts().errors);
@@ -177,7 +177,7 @@ class NameRefusal : public EngineTest, public ::testing::WithParamInterface<int>
 TEST_P(NameRefusal, OneErrorPerFileInPlainWordsAndTheOthersGoOn)
 {
     Prepare(*this, {"a:b.txt", "notes.", "ok.txt"});
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunRefused(*this, &RefusingDrive::renameError, GetParam());
     const engine::RunCounters counts = StoredCounts();
     EXPECT_EQ(1, counts.copied);
@@ -205,7 +205,7 @@ TEST(TargetRefusal, FileTooLargeForTheDriveIsOneErrorAndTheOthersGoOn)
     WriteFile(t.Src("big.bin"), std::string(256 * 1024, 'b'));
     WriteFile(t.Src("small.txt"), "s");
     std::filesystem::create_directories(t.Dest().utf8_string());
-    t.SetTask(TaskOptions());
+    t.SetTask(EngineTaskOptions());
     enum Fault { Fine = 0, Counts = 1, Kind = 2, Tree = 4 };
     const int faults = RunInChild(
         [] {

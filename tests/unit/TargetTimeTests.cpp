@@ -162,7 +162,7 @@ TEST_P(RerunOnCoarseDrive, UnchangedFilesAreNotCopiedAgain)
     SetMTime(Src("a.txt"), sourceTime);
     WriteFile(Dest("a.txt"), c.otherSize ? "old content" : "old_con");
     SetMTime(Dest("a.txt"), sourceTime + c.copyOffset);
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(c.copied ? 1 : 0, StoredCounts().copied);
     EXPECT_EQ(0, StoredCounts().errors);

@@ -60,13 +60,13 @@ TEST_F(Leftovers, NextRunRemovesThemAndFinishesTheJob)
     WriteFile(Dest("docs/" + inDocs), "ne");
     WriteFile(Dest("other/" + inOther), "half");
 
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ("new", ReadFile(Dest("docs/a.txt")));
     EXPECT_FALSE(PathExists(Dest("docs/" + inDocs)));
     EXPECT_TRUE(PathExists(Dest("other/" + inOther)));  // nothing copied there, no clearing
 
-    TaskOptions clearing;
+    EngineTaskOptions clearing;
     clearing.clear = true;
     SetTask(clearing);
     RunTask();
@@ -83,7 +83,7 @@ TEST_F(Leftovers, SourceFilesWithTemporaryNamesAreNotCopied)
 {
     WriteFile(Src(TemporaryName(9)), "x");
     WriteFile(Src("a.txt"), "a");
-    SetTask(TaskOptions());
+    SetTask(EngineTaskOptions());
     RunTask();
     EXPECT_EQ(std::vector<std::string>({"a.txt"}), TreeOf(Dest()));
 }
