@@ -48,6 +48,8 @@ struct RunSession::Shared {
 
 namespace {
 
+std::atomic<bool> threadsLeftBehind{false};
+
 // Close signals reach the front end's thread, never a worker stuck in a file operation.
 class CloseSignalsBlocked {
 public:
@@ -165,6 +167,7 @@ void RunSession::Abandon()
         return;
     m_shared->cancel.Request();
     m_thread.detach();
+    threadsLeftBehind.store(true);
     m_abandoned = true;
     m_inProgress = false;
     engine::RunReport report;
@@ -249,4 +252,9 @@ void FollowToEnd(RunSession& session, const std::function<void(const engine::Pro
         if (cancelled && std::chrono::steady_clock::now() >= giveUpAt)
             session.Abandon();
     }
+}
+
+bool RunSession::ThreadsLeftBehind()
+{
+    return threadsLeftBehind.load();
 }

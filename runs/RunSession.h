@@ -63,6 +63,9 @@ public:
     // everything it uses, so the process can end while it still waits on a file operation.
     void Abandon();
     bool Abandoned() const { return m_abandoned; }
+    // Some session of this process has left a run's thread behind. The process must then end
+    // without static destructors or exit handlers, which that thread may still run into.
+    static bool ThreadsLeftBehind();
 
     // For tests: sees every report on the worker thread, once it is ready to be taken.
     void SetTap(engine::RunObserver* tap);
