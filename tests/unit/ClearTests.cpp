@@ -54,11 +54,11 @@ TEST_P(ClearCutoff, RemovesFilesFirstFoundOrphanedAtOrBeforeTheCutoff)
     WriteRecord(Dest(), {{"/orphan.txt", cutoff + GetParam().offset}, {"/kept.txt", cutoff - Day}});
     engine::ListSourceFolder(Src(), listing);
     engine::TaskScope scope(observer, cancel, 0, 0, false);
-    engine::TaskSpec spec;
-    spec.backupPath = PathToBytes(Dest());
+    engine::TaskSpec backupTask;
+    backupTask.backupPath = PathToBytes(Dest());
     const std::string sourceBytes = PathToBytes(Src());
     engine::TaskResult result;
-    engine::TaskRun run(scope, spec, sourceBytes, listing, result);
+    engine::TaskRun run(scope, backupTask, sourceBytes, listing, result);
     run.masks = engine::ExclusionMasks(defaults::ExcludeText);
     run.clock.now = Now();
     run.clock.cutoff = cutoff;

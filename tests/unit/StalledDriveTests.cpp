@@ -41,12 +41,12 @@ public:
         engine::SourceSpec source;
         source.sourcePath = PathToBytes(Src());
         for (const wxString& backup : {Dest(), OtherDest()}) {
-            engine::TaskSpec spec;
-            spec.backup = int(source.tasks.size());
-            spec.backupPath = PathToBytes(backup);
-            spec.clear = true;
-            spec.clearDays = 0;
-            source.tasks.push_back(spec);
+            engine::TaskSpec backupTask;
+            backupTask.backup = int(source.tasks.size());
+            backupTask.backupPath = PathToBytes(backup);
+            backupTask.clear = true;
+            backupTask.clearDays = 0;
+            source.tasks.push_back(backupTask);
         }
         job.sources = {source};
         job.machine.probeTarget = ExactDrive;
