@@ -28,7 +28,16 @@ struct TaskSpec {
     long clearDays = 30;         // ... once they are this many days old
     bool ignoreFileTime = false; // copy every file, whatever the times say
     bool quiet = false;          // "No warnings": carried into this task's errors for the front end
+    // Keep what a run replaces or clears: the backup copy moves (never copied) into
+    // VersionsFolderName/<run time>/<its path below the backup folder>, and versions older
+    // than `versionDays` days go at the start of a later run.
+    bool keepVersions = false;
+    long versionDays = 30;
 };
+
+// The folder inside a backup folder that holds the kept versions. It is never listed as a
+// backup file, never cleared as an orphan and never copied into a backup of the backup folder.
+inline constexpr const char* VersionsFolderName = ".brisvane-versions";
 
 // A source folder and its tasks that are due, in order. The source is listed once, at its
 // first task, and the listing is shared by the later ones.
@@ -73,6 +82,12 @@ struct RunJob {
     MachineFacts machine;
     // A task whose file operations make no progress for this long ends with DriveNotAnswering.
     std::chrono::milliseconds answerLimit = DefaultAnswerLimit;
+    // Report what the run would do (OnFileEvent, counters, errors that can be known without
+    // writing) and write nothing anywhere: no copy, folder, orphan record or probe file.
+    bool dryRun = false;
+    // Seconds since the epoch at which the run started: names this run's folder of kept
+    // versions and is the "now" their ages are measured from. 0: the engine reads the clock.
+    std::int64_t startedAt = 0;
 };
 
 enum class Phase {
@@ -135,6 +150,37 @@ struct EngineError {
     bool quiet = false;  // the task's "No warnings" switch
 };
 
+// What a run did (or, in a dry run, would do) to one entry of a backup folder.
+enum class FileAction {
+    CopiedNew,       // path: the new backup copy; other: its source file
+    Replaced,        // path: the backup copy written over; other: its source file
+    Versioned,       // path: the backup copy moved away before a replacement or instead of
+                     // being cleared; other: where it went in the versions folder
+    Cleared,         // path: a backup file deleted by clearing
+    FolderRemoved,   // path: a backup subfolder removed by clearing
+    VersionExpired,  // path: a kept version deleted because it is older than the task's limit
+};
+
+enum class FileReason {
+    New,             // no backup copy yet
+    TimeDiffers,
+    SizeDiffers,
+    TimeIgnored,     // the task copies every file, whatever the times say
+    SourceGone,      // the source no longer has it (for `days` days)
+    Excluded,        // the source has it, but the task's masks exclude it
+    VersionAged,     // a kept version `days` days old
+};
+
+struct FileEvent {
+    FileAction action = FileAction::CopiedNew;
+    FileReason reason = FileReason::New;
+    int source = -1;
+    int backup = -1;
+    std::string path;
+    std::string other;
+    long days = 0;  // SourceGone, VersionAged: how many whole days
+};
+
 struct TaskResult {
     int source = -1;
     int backup = -1;
@@ -194,6 +240,8 @@ public:
     virtual ~RunObserver() = default;
     virtual void OnProgress(const Progress&) {}
     virtual void OnError(const EngineError&) {}
+    // One per entry the run changes (or would change, in a dry run), after the change.
+    virtual void OnFileEvent(const FileEvent&) {}
     virtual void OnTaskFinished(const TaskResult&) {}
 };
 

@@ -18,6 +18,8 @@ engine::TaskSpec ReadTask(FolderRecords& r, TaskRef ref, const TaskOptions& opti
     task.clearDays = options.clearDays;
     task.ignoreFileTime = options.ignoreFileTime;
     task.quiet = options.quiet;
+    task.keepVersions = options.keepVersions;
+    task.versionDays = options.versionDays;
     return task;
 }
 

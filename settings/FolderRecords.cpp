@@ -171,9 +171,12 @@ void FolderRecords::SetTask(TaskRef task, const TaskOptions& options)
     wxString group;
     if (!TaskKey(task, "", group))
         return;
+    const TaskOptions defaults;
     for (size_t i = 0; i < taskOptionCount; ++i) {
         const TaskOptionRow& row = taskOptionTable[i];
         const wxString key = group + row.key;
+        if (row.onlyWhenSet && !wxConfigBase::Get()->HasEntry(key) && SameValue(row, options, defaults))
+            continue;
         switch (row.kind) {
         case TaskOptionRow::Flag: WriteFlag(key, options.*row.flag); break;
         case TaskOptionRow::Number: WriteNumber(key, std::max(options.*row.number, row.least)); break;

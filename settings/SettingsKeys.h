@@ -26,6 +26,8 @@ inline constexpr const char* Clear = "checkboxclear";
 inline constexpr const char* ClearDays = "textctrlclear";
 inline constexpr const char* Quiet = "quiet";
 inline constexpr const char* IgnoreFileTime = "ignorefiletime";
+inline constexpr const char* KeepVersions = "checkboxversions";
+inline constexpr const char* VersionDays = "textctrlversions";
 inline constexpr const char* StatusTextKey = "statustext";
 
 }  // namespace keys

@@ -31,6 +31,8 @@ struct TaskOptions {
     long clearDays;
     bool quiet;
     bool ignoreFileTime;
+    bool keepVersions;  // keep what a run replaces or clears ...
+    long versionDays;   // ... for this many days
 
     bool operator==(const TaskOptions& other) const;
     bool operator!=(const TaskOptions& other) const { return !(*this == other); }
@@ -49,8 +51,14 @@ struct TaskOptionRow {
     long numberDefault;
     long least;
     const char* textDefault;
+    // An option added after files were in use: a save writes its key only when the group has
+    // it already or the value is not the default, so that files that never set it stay as they are.
+    bool onlyWhenSet;
 };
 
 // Every option of a task, in the order a save writes them (the order of a new group's keys).
 extern const TaskOptionRow taskOptionTable[];
 extern const size_t taskOptionCount;
+
+// Whether `a` and `b` hold the same value for the option of `row`.
+bool SameValue(const TaskOptionRow& row, const TaskOptions& a, const TaskOptions& b);
