@@ -2,31 +2,44 @@
 #include "app/BackupApp.h"
 #include "app/ShowRequest.h"
 #include "app/WindowModule.h"
+#include "cli/InstanceCheck.h"
+#include "cli/OnceStart.h"
 #include "runs/RunSession.h"
+#include "text/Language.h"
 
 #include <wx/log.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
 wxIMPLEMENT_APP_NO_MAIN(BackupApp);
 
-extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv,
-                                                                        OnceStart* onceStart)
+extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int argc, char** argv, int once)
 {
+    // The module's own copy of the texts speaks the user's language too.
+    SetUiLanguage(DetectUiLanguage());
+    // Once mode starts its run before the toolkit is even set up, and the window takes it over.
+    std::unique_ptr<OnceStart> onceStart;
+    if (once) {
+        onceStart = std::make_unique<OnceStart>(StartOnce(instance_roles::Window));
+        if (onceStart->endsWith == OnceAlreadyRunning)
+            return OnceAlreadyRunning;
+    }
     // Once mode reports on stderr from the start: a toolkit that cannot open the display
     // says so there, where a message box would need the display it could not open.
     if (onceStart)
         delete wxLog::SetActiveTarget(new wxLogStderr);
     // Read before the toolkit starts: GTK takes DESKTOP_STARTUP_ID out of the environment.
-    wxApp::SetInstance(new BackupApp(onceStart, LaunchActivationToken()));
+    wxApp::SetInstance(new BackupApp(onceStart.get(), LaunchActivationToken()));
     const int status = wxEntry(argc, argv);
     // The settings are written; a run's thread given up on may still wait on a share.
     if (RunSession::ThreadsLeftBehind()) {
         std::fflush(nullptr);
         _exit(status);
     }
-    // Once mode ends the process from inside the application: back here, it never started.
+    // Once mode ends the process from inside the application: back here, it never started
+    // (its run is cancelled, its lock and settings let go, before the console takes over).
     return onceStart ? WindowNotStarted : status;
 }

@@ -6,8 +6,6 @@
 #include "cli/ConsoleOnce.h"
 #include "cli/ProgramArguments.h"
 #include "cli/OnceStatus.h"
-#include "cli/InstanceCheck.h"
-#include "cli/OnceStart.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
 #include "text/Language.h"
@@ -85,22 +83,12 @@ int main(int argc, char** argv)
     const std::string module = FindWindowModule(error);
     if (module.empty())
         return WithoutWindow(error, arguments.once, argc, argv);
-
-    std::unique_ptr<OnceStart> onceStart;
-    if (arguments.once) {
-        onceStart = std::make_unique<OnceStart>(StartOnce(instance_roles::Window));
-        if (onceStart->endsWith == OnceAlreadyRunning)
-            return OnceAlreadyRunning;
-    }
     const auto entry = reinterpret_cast<WindowEntry>(LoadModuleSymbol(module, WindowEntryName, error));
-    if (!entry) {
-        onceStart.reset();  // the run is cancelled, its lock and settings let go
+    if (!entry)
         return WithoutWindow(error, arguments.once, argc, argv);
-    }
-    const int status = entry(argc, argv, onceStart.get());
-    if (!onceStart || status != WindowNotStarted)
+    const int status = entry(argc, argv, arguments.once ? 1 : 0);
+    if (!arguments.once || status != WindowNotStarted)
         return status;
     // The display could not be opened after all: once mode runs on the console instead.
-    onceStart.reset();
     return RunOnceOnConsole(argc, argv);
 }
