@@ -1,4 +1,6 @@
 #include "app/ImmediateEnd.h"
+#include "platform/Supervisor.h"
+#include "runs/RunSession.h"
 
 #include <gtk/gtk.h>
 #include <wx/log.h>
@@ -24,5 +26,7 @@ void EndImmediately(int status)
     // among them, before the connection drops.
     if (GdkDisplay* display = gdk_display_get_default())
         gdk_display_sync(display);
+    if (RunSession::ThreadsLeftBehind())
+        EndLeavingThreadsBehind(status);
     _exit(status);
 }

@@ -4,15 +4,14 @@
 #include "app/WindowModule.h"
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStart.h"
+#include "platform/Supervisor.h"
 #include "runs/RunSession.h"
 #include "text/Language.h"
 
 #include <wx/log.h>
 
-#include <cstdio>
 #include <memory>
 
-#include <unistd.h>
 
 wxIMPLEMENT_APP_NO_MAIN(BackupApp);
 
@@ -35,10 +34,8 @@ extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int arg
     wxApp::SetInstance(new BackupApp(onceStart.get(), LaunchActivationToken()));
     const int status = wxEntry(argc, argv);
     // The settings are written; a run's thread given up on may still wait on a share.
-    if (RunSession::ThreadsLeftBehind()) {
-        std::fflush(nullptr);
-        _exit(status);
-    }
+    if (RunSession::ThreadsLeftBehind())
+        EndLeavingThreadsBehind(status);
     // Once mode ends the process from inside the application: back here, it never started
     // (its run is cancelled, its lock and settings let go, before the console takes over).
     return onceStart ? WindowNotStarted : status;

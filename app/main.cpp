@@ -8,6 +8,7 @@
 #include "cli/OnceStatus.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
+#include "platform/Supervisor.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     const ProgramArguments arguments = ReadProgramArguments(argc, argv);
     if (arguments.unknown || arguments.help || arguments.version)
         return AnswerArguments(arguments);
+    // Before any thread exists: a stuck file operation never keeps the caller waiting.
+    RunUnderSupervisor();
     const bool displayReachable = arguments.noWindow && arguments.once ? false : DisplayReachable();
     if (RunsOnConsole(arguments, displayReachable))
         return RunOnceOnConsole(argc, argv);

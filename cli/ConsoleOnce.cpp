@@ -2,6 +2,7 @@
 
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStart.h"
+#include "platform/Supervisor.h"
 #include "runs/ConsoleReport.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -12,7 +13,6 @@
 
 #include <cstdio>
 
-#include <unistd.h>
 
 namespace {
 
@@ -59,9 +59,7 @@ int RunOnceOnConsole(int argc, char** argv)
     const OnceStatus status = FollowOnConsole(start);
     // The thread of a run given up on may still wait on a file operation: the process ends
     // without taking down anything it uses.
-    if (start.session->Abandoned()) {
-        std::fflush(nullptr);
-        _exit(status);
-    }
+    if (start.session->Abandoned())
+        EndLeavingThreadsBehind(status);
     return status;
 }

@@ -68,9 +68,11 @@ TEST_F(StartupTest, TheProgramRunsAtIdlePriority)
     auto program = Start();
     ASSERT_TRUE(WaitForWindow(*program));
 
-    EXPECT_EQ(NiceOf(program->Pid()), 19);
+    const pid_t worker = program->WorkerPid();
+    ASSERT_GT(worker, 0);
+    EXPECT_EQ(NiceOf(worker), 19);
     // Best-effort class (2) at its lowest level (7), not the idle class.
-    const long ioPriority = syscall(SYS_ioprio_get, 1 /* a process */, program->Pid());
+    const long ioPriority = syscall(SYS_ioprio_get, 1 /* a process */, worker);
     EXPECT_EQ(ioPriority >> 13, 2);
     EXPECT_EQ(ioPriority & 0xff, 7);
     CloseAndWait(*program);

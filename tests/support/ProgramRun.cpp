@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include <fstream>
 #include <csignal>
 #include <thread>
 
@@ -42,6 +43,10 @@ ProgramRun::ProgramRun(const wxString& workingDir, const std::vector<std::string
 ProgramRun::~ProgramRun()
 {
     if (m_pid > 0 && !m_ended) {
+        // The working process dies with it (its parent-death signal), but not in the same instant.
+        const pid_t worker = WorkerPid();
+        if (worker > 0)
+            kill(worker, SIGKILL);
         kill(m_pid, SIGKILL);
         int status = 0;
         waitpid(m_pid, &status, 0);
@@ -67,6 +72,15 @@ bool ProgramRun::IsRunning()
 bool ProgramRun::WaitForExit(std::chrono::milliseconds limit)
 {
     return PollUntil([this] { return !IsRunning(); }, limit);
+}
+
+pid_t ProgramRun::WorkerPid() const
+{
+    if (m_pid <= 0 || m_ended)
+        return -1;
+    std::ifstream children("/proc/" + std::to_string(m_pid) + "/task/" + std::to_string(m_pid) + "/children");
+    long child = -1;
+    return children >> child ? pid_t(child) : -1;
 }
 
 void ProgramRun::Signal(int signal) const

@@ -21,7 +21,10 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // The process the caller knows; it passes signals on to the program's working process.
     pid_t Pid() const { return m_pid; }
+    // The process that does the program's work (the started process's child), or -1.
+    pid_t WorkerPid() const;
     bool IsRunning();
     // Waits for the end of the process; false when it still runs after `limit`.
     bool WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(60));

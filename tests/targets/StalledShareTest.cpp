@@ -35,17 +35,22 @@ bool WaitsOnTheShare(pid_t pid)
     return false;
 }
 
-// The program's main thread has ended (the process is gone, or only threads that the kernel
-// holds in a file operation are left of it).
-bool MainThreadEnded(pid_t pid)
+// Nothing of the process runs any more: it is gone, or a zombie waiting to be reaped. (While a
+// thread of it waits on the share, its main thread may be a zombie already, with that thread
+// still listed beside it.)
+bool ProcessGone(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::ifstream stat(folder + "/stat");
     std::string line;
     if (!std::getline(stat, line))
         return true;
     const size_t afterName = line.rfind(')');
-    return afterName == std::string::npos || afterName + 2 >= line.size() || line[afterName + 2] == 'Z' ||
-           line[afterName + 2] == 'X';
+    const bool zombie = afterName != std::string::npos && afterName + 2 < line.size() && line[afterName + 2] == 'Z';
+    std::error_code ignored;
+    const auto threads = std::distance(std::filesystem::directory_iterator(folder + "/task", ignored),
+                                       std::filesystem::directory_iterator());
+    return zombie && threads <= 1;
 }
 
 // A temporary file in the served folder already holds part of a copy.
@@ -78,9 +83,9 @@ std::unique_ptr<MountedTarget> ShareAndLargeSource(const ScratchDir& scratch, st
 
 // A close request while the run waits on the stopped share: Ctrl+C in console once mode, a
 // SIGTERM (session end) to the window. The program gives up on the stuck run after a few
-// seconds, says so or writes its settings, and its main thread ends. A thread inside a request
-// that the share's FUSE driver has already sent cannot be taken down by anyone: the kernel keeps
-// the process until the share answers, and it then ends with the status it would have.
+// seconds, says so or writes its settings, and ends with the status it would have. A thread
+// inside a request that the share's FUSE driver has already sent cannot be taken down by
+// anyone: the kernel keeps its working process until the share answers, and then it goes too.
 TEST(StalledShare, ACloseRequestGivesUpTheStuckRunWithinSecondsWhileTheShareDoesNotAnswer)
 {
     struct Case {
@@ -114,17 +119,23 @@ TEST(StalledShare, ACloseRequestGivesUpTheStuckRunWithinSecondsWhileTheShareDoes
         const std::string served = (scratch / "server/served/backup").utf8_string();
         ASSERT_TRUE(PollUntil([&] { return WritingInto(served); }, std::chrono::seconds(20))) << "the copy never began";
         target->PauseServer(true);
-        ASSERT_TRUE(PollUntil([&] { return WaitsOnTheShare(run.Pid()); }, std::chrono::seconds(20)))
+        const pid_t worker = run.WorkerPid();
+        ASSERT_GT(worker, 0) << "the program works in a child of the process its caller knows";
+        ASSERT_TRUE(PollUntil([&] { return WaitsOnTheShare(worker); }, std::chrono::seconds(20)))
             << "the run never waited on the share";
         const auto asked = std::chrono::steady_clock::now();
         run.Signal(c.signal);
-        const bool gaveUp = PollUntil([&] { return MainThreadEnded(run.Pid()); }, std::chrono::seconds(10));
-        const auto gaveUpAfter = std::chrono::steady_clock::now() - asked;
+        const bool ended = run.WaitForExit(std::chrono::seconds(10));
+        const auto endedAfter = std::chrono::steady_clock::now() - asked;
+        const bool workerStillHeld = !ProcessGone(worker);
         target->PauseServer(false);  // whatever happened, the share answers again for its unmount
-        ASSERT_TRUE(gaveUp) << "the program still waited on its run 10 s after the close request";
-        EXPECT_LT(gaveUpAfter, std::chrono::seconds(6));
-        ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(30))) << "still there 30 s after the share answered again";
+        ASSERT_TRUE(ended) << "the program still ran 10 s after the close request";
+        EXPECT_LT(endedAfter, std::chrono::seconds(6));
         EXPECT_EQ(c.status, run.ExitStatus()) << run.Stderr();
+        // The end came while the share still did not answer, not because it answered again.
+        EXPECT_TRUE(workerStillHeld);
+        EXPECT_TRUE(PollUntil([&] { return ProcessGone(worker); }, std::chrono::seconds(30)))
+            << "the working process was still there 30 s after the share answered again";
         if (c.onStderr) {
             EXPECT_NE(std::string::npos, run.Stderr().find(c.onStderr)) << run.Stderr();
         }
