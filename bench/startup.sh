@@ -51,13 +51,22 @@ time_command() {
   done | summary
 }
 
+worker_of() {
+  local child
+  child=$(pgrep -P "$1" | head -1)
+  echo "${child:-$1}"
+}
+
 time_window() {
   for _ in $(seq "$reps"); do
     local start end pid
     start=$(now_ns)
     "$program" >/dev/null 2>&1 &
     pid=$!
-    until xdotool search --all --onlyvisible --pid "$pid" --name "Brisvane" >/dev/null 2>&1; do sleep 0.01; done
+    # The window belongs to the program's working process, the started one's child.
+    until xdotool search --all --onlyvisible --pid "$(worker_of "$pid")" --name "Brisvane" >/dev/null 2>&1; do
+      sleep 0.01
+    done
     end=$(now_ns)
     kill -TERM "$pid"
     wait "$pid" || true
