@@ -13,7 +13,7 @@ std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus, cons
     case TrayKind::StatusNotifier:
         return std::make_unique<StatusNotifierItem>(bus, showJournal);
     case TrayKind::XEmbed:
-        return std::make_unique<XEmbedTrayIcon>(showJournal);
+        return std::make_unique<XEmbedTrayIcon>();
     case TrayKind::Minimise:
         break;
     }

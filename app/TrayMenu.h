@@ -1,5 +1,5 @@
-// The tray icon's menu, the same in every kind of tray: its entries in the interface language
-// and what a choice of one does.
+// The tray icon's menu (the StatusNotifierItem's; the XEmbed icon has none, its right click
+// brings the window back): its entries in the interface language and what a choice does.
 #pragma once
 
 #include "ui/TrayIcon.h"

@@ -1,37 +1,16 @@
 #include "app/XEmbedTrayIcon.h"
 
-#include "app/TrayMenu.h"
 #include "resources/Icons.h"
 
-#include <wx/menu.h>
 #include <wx/taskbar.h>
-
-namespace {
-
-// Menu ids clear of the toolkit's own.
-int MenuId(TrayMenuChoice choice)
-{
-    return wxID_HIGHEST + int(choice);
-}
-
-}  // namespace
 
 class XEmbedTrayIcon::Icon : public wxTaskBarIcon {
 public:
     explicit Icon(XEmbedTrayIcon& owner) : m_owner(owner)
     {
-        // GTK delivers LEFT_DCLICK for a left click; a right click asks for the menu.
+        // GTK delivers LEFT_DCLICK for a left click and RIGHT_DOWN (never RIGHT_UP) for a right click.
         Bind(wxEVT_TASKBAR_LEFT_DCLICK, &Icon::OnClick, this);
-        Bind(wxEVT_MENU, &Icon::OnMenu, this);
-    }
-
-protected:
-    wxMenu* CreatePopupMenu() override
-    {
-        auto* menu = new wxMenu;
-        for (const TrayMenuEntry& entry : TrayMenuEntries())
-            menu->Append(MenuId(entry.choice), entry.label);
-        return menu;
+        Bind(wxEVT_TASKBAR_RIGHT_DOWN, &Icon::OnClick, this);
     }
 
 private:
@@ -41,18 +20,11 @@ private:
         event.Skip();
     }
 
-    void OnMenu(wxCommandEvent& event)
-    {
-        CarryOut(TrayMenuChoice(event.GetId() - wxID_HIGHEST),
-                 {[this](TrayCommand command) { m_owner.Command(command); }, m_owner.m_showJournal});
-    }
-
     XEmbedTrayIcon& m_owner;
 };
 
-XEmbedTrayIcon::XEmbedTrayIcon(std::function<void()> showJournal)
+XEmbedTrayIcon::XEmbedTrayIcon()
     : m_icon(std::make_unique<Icon>(*this)),
-      m_showJournal(std::move(showJournal)),
       m_idle(LoadProgramIcon("A")),
       m_busy(LoadProgramIcon("iconprocessing"))
 {

@@ -234,9 +234,3 @@ std::vector<std::string> BusProbe::MenuLabels(const std::string& service) const
     g_variant_unref(reply);
     return labels;
 }
-
-void BusProbe::Broadcast(const char* path, const char* interface, const char* name, GVariant* parameters) const
-{
-    g_dbus_connection_emit_signal(m_bus, nullptr, path, interface, name, parameters, nullptr);
-    g_dbus_connection_flush_sync(m_bus, nullptr, nullptr);
-}

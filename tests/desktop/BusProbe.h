@@ -35,10 +35,6 @@ public:
     // The error of the last call that failed, "" after one that succeeded.
     const std::string& LastError() const { return m_lastError; }
 
-    // Sends the signal `name` with `parameters` (floating, consumed) to everyone, and waits until
-    // it has left for the bus.
-    void Broadcast(const char* path, const char* interface, const char* name, GVariant* parameters) const;
-
     // Calls `method` (Activate, ContextMenu ...) of the item at `service` at position 0, 0.
     bool CallItem(const std::string& service, const char* method) const;
     // Clicks the item `id` of the menu of the item at `service`.

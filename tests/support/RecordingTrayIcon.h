@@ -21,7 +21,6 @@ struct TrayUpdate {
 
 class RecordingTrayIcon : public XEmbedTrayIcon {
 public:
-    RecordingTrayIcon() : XEmbedTrayIcon(nullptr) {}
     void Show(TrayActivity activity, const wxString& tooltip) override;
 
     // The updates whose tooltip is `tooltip`.
