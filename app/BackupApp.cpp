@@ -7,6 +7,7 @@
 #include "app/ShowChannel.h"
 #include "app/ShowOnScreen.h"
 #include "app/DesktopNotices.h"
+#include "app/JournalViewer.h"
 #include "app/DesktopTrayIcon.h"
 #include "app/ImmediateEnd.h"
 #include "app/SessionBus.h"
@@ -15,6 +16,7 @@
 #include "runs/ConsoleReport.h"
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStatus.h"
+#include "runs/RunJournal.h"
 #include "platform/Priority.h"
 #include "runs/JobBuilder.h"
 #include "settings/SettingsFile.h"
@@ -78,12 +80,13 @@ bool BackupApp::OnInit()
     }
 
     GDBusConnection* bus = SessionBusOrNull();
-    m_trayIcon = new DesktopTrayIcon(bus);
+    const auto showJournal = [] { ShowRunJournal(JournalPathOfThisUser(), &OpenWithDefaultViewer); };
+    m_trayIcon = new DesktopTrayIcon(bus, showJournal);
     MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetCommandHandler(TrayCommandsFor(frame));
-    m_notices = std::make_unique<DesktopNotices>(bus);
+    m_notices = std::make_unique<DesktopNotices>(bus, showJournal);
     if (bus)
         g_object_unref(bus);
     frame->SetNoticeSender([notices = m_notices.get()](const wxString& title, const wxString& body) {

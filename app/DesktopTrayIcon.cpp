@@ -7,11 +7,11 @@
 
 namespace {
 
-std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus)
+std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus, const std::function<void()>& showJournal)
 {
     switch (kind) {
     case TrayKind::StatusNotifier:
-        return std::make_unique<StatusNotifierItem>(bus);
+        return std::make_unique<StatusNotifierItem>(bus, showJournal);
     case TrayKind::XEmbed:
         return std::make_unique<XEmbedTrayIcon>();
     case TrayKind::Minimise:
@@ -22,9 +22,10 @@ std::unique_ptr<TrayIcon> MakeTrayIcon(TrayKind kind, GDBusConnection* bus)
 
 }  // namespace
 
-DesktopTrayIcon::DesktopTrayIcon(GDBusConnection* bus)
-    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus); }),
-      m_bus(bus ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr)
+DesktopTrayIcon::DesktopTrayIcon(GDBusConnection* bus, std::function<void()> showJournal)
+    : AdaptiveTrayIcon([this](TrayKind kind) { return MakeTrayIcon(kind, m_bus, m_showJournal); }),
+      m_bus(bus ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr),
+      m_showJournal(std::move(showJournal))
 {
     m_watch = std::make_unique<DesktopTrayWatch>(m_bus, [this](const DesktopTrays& trays) { DesktopChanged(trays); });
     DesktopChanged(m_watch->Current());

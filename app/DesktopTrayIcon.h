@@ -5,6 +5,7 @@
 
 #include "app/AdaptiveTrayIcon.h"
 
+#include <functional>
 #include <memory>
 
 class DesktopTrayWatch;
@@ -12,11 +13,13 @@ typedef struct _GDBusConnection GDBusConnection;
 
 class DesktopTrayIcon : public AdaptiveTrayIcon {
 public:
-    // `bus`: the session bus (app/SessionBus.h), or null.
-    explicit DesktopTrayIcon(GDBusConnection* bus);
+    // `bus`: the session bus (app/SessionBus.h), or null. `showJournal`: what the menu's
+    // "Show run journal" does.
+    DesktopTrayIcon(GDBusConnection* bus, std::function<void()> showJournal);
     ~DesktopTrayIcon() override;
 
 private:
     GDBusConnection* m_bus = nullptr;
+    std::function<void()> m_showJournal;
     std::unique_ptr<DesktopTrayWatch> m_watch;
 };

@@ -4,8 +4,8 @@
 #include "app/DBusMenu.h"
 #include "text/ProgramName.h"
 #include "app/SniPixmap.h"
+#include "app/TrayMenu.h"
 #include "app/WindowActivation.h"
-#include "text/Texts.h"
 
 #include <unistd.h>
 
@@ -17,7 +17,6 @@ namespace {
 const char* const kItemPath = "/StatusNotifierItem";
 const char* const kMenuPath = "/MenuBar";
 const char* const kItemInterface = "org.kde.StatusNotifierItem";
-enum MenuItemId { MenuShow = 1, MenuExit = 2 };
 // How long a host may take to read the item after it registered: a busy desktop at login is slow.
 constexpr unsigned kHostWaitMilliseconds = 5000;
 // Calls the item and its menu take in a second, all peers together: hosts read a few
@@ -87,7 +86,8 @@ std::string NewItemName()
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus) : m_bus(G_DBUS_CONNECTION(g_object_ref(bus)))
+StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, std::function<void()> showJournal)
+    : m_bus(G_DBUS_CONNECTION(g_object_ref(bus))), m_showJournal(std::move(showJournal))
 {
     const wxImage idle = ProgramIconImage("A");
     m_width = idle.GetWidth();
@@ -136,11 +136,12 @@ void StatusNotifierItem::Publish()
     g_dbus_node_info_unref(node);
     if (!m_registration)
         return;
-    m_menu = std::make_unique<DBusMenu>(
-        kMenuPath,
-        std::vector<DBusMenu::Item>{{MenuShow, std::string(Tr(texts::TrayShow).utf8_str())},
-                                    {MenuExit, std::string(Tr(texts::TrayExit).utf8_str())}},
-        [this](int id) { Command(id == MenuExit ? TrayCommand::Exit : TrayCommand::ShowWindow); });
+    std::vector<DBusMenu::Item> items;
+    for (const TrayMenuEntry& entry : TrayMenuEntries())
+        items.push_back({int(entry.choice), std::string(entry.label.utf8_str())});
+    m_menu = std::make_unique<DBusMenu>(kMenuPath, items, [this](int id) {
+        CarryOut(TrayMenuChoice(id), {[this](TrayCommand command) { Command(command); }, m_showJournal});
+    });
     m_callFilter = g_dbus_connection_add_filter(m_bus, &StatusNotifierItem::FilterCalls,
                                                 new CallRateLimit(kCallsPerSecond),
                                                 [](void* limit) { delete static_cast<CallRateLimit*>(limit); });

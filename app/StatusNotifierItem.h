@@ -1,7 +1,7 @@
 // The tray icon as an org.kde.StatusNotifierItem on the session bus: the item registers with
 // org.kde.StatusNotifierWatcher, shows the idle or busy picture (IconPixmap) and the tooltip,
 // brings the window back on Activate, and offers a menu (com.canonical.dbusmenu) with
-// "Show Brisvane" and "Exit". Every call and callback runs on the GUI thread's GLib main context.
+// "Show Brisvane", "Show run journal" and "Exit". Every call and callback runs on the GUI thread's GLib main context.
 #pragma once
 
 #include "app/ItemShownCheck.h"
@@ -9,6 +9,7 @@
 
 #include <gio/gio.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class DBusMenu;
 
 class StatusNotifierItem : public TrayIcon {
 public:
-    explicit StatusNotifierItem(GDBusConnection* bus);
+    // `showJournal`: what the menu's "Show run journal" does.
+    StatusNotifierItem(GDBusConnection* bus, std::function<void()> showJournal);
     ~StatusNotifierItem() override;
 
     // Until no host has shown the item after two registrations.
@@ -53,6 +55,7 @@ private:
     static gboolean OnHostWaitEnded(void* self);
 
     GDBusConnection* m_bus;
+    std::function<void()> m_showJournal;
     std::string m_busName;
     unsigned m_registration = 0;
     unsigned m_callFilter = 0;

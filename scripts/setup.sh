@@ -14,6 +14,7 @@ PACKAGES=(
   rsync time
   exfat-fuse exfatprogs ntfs-3g fusefat dosfstools sshfs openssh-server fuse3 util-linux
   desktop-file-utils appstream systemd dpkg-dev file libglib2.0-bin man-db lintian
+  shared-mime-info
 )
 
 missing=()

@@ -62,6 +62,11 @@ inline constexpr UiText ClearWarning{
 // The tray icon's menu
 inline constexpr UiText TrayShow{"Show Brisvane", "显示Brisvane"};
 inline constexpr UiText TrayExit{"Exit", "退出"};
+inline constexpr UiText TrayShowJournal{"Show run journal", "显示运行日志"};
+inline constexpr UiText NoJournalYet{"No run has been recorded yet: the run journal %s does not exist.",
+                                     "尚未记录任何运行: 运行日志 %s 不存在。"};
+inline constexpr UiText JournalNotOpened{"The run journal %s could not be opened: %s",
+                                         "无法打开运行日志 %s: %s"};
 
 // The desktop notification after a run that went wrong somewhere
 inline constexpr UiText RunNoticeTitle{"Brisvane: backups need attention", "Brisvane: 备份需要注意"};

@@ -4,10 +4,12 @@
 
 #include "ChildProcess.h"
 #include "FileTree.h"
+#include "RecordingViewer.h"
 #include "SilentBus.h"
 
 #include <wx/filefn.h>
 
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 
@@ -15,12 +17,13 @@ namespace {
 
 class RunNotificationTest : public TrayDesktop {
 protected:
-    // `silent`: the server takes the calls and never answers them.
-    void StartServer(bool silent = false)
+    // `option`: "--silent", a server that takes the calls and never answers them; "--actions",
+    // one that shows actions.
+    void StartServer(const std::string& option = std::string())
     {
         std::vector<std::string> command{BRISVANE_FAKE_NOTIFICATION_SERVER, LogPath()};
-        if (silent)
-            command.insert(command.begin() + 1, "--silent");
+        if (!option.empty())
+            command.insert(command.begin() + 1, option);
         m_server = Spawn(command, display.Name());
         ASSERT_TRUE(PollUntil([&] { return bus.HasOwner("org.freedesktop.Notifications"); }, kPatience))
             << "the notification server did not start";
@@ -49,6 +52,17 @@ protected:
         return lines;
     }
     std::string OutPath() const { return std::string(Folder("out").utf8_str()); }
+    // The server says that the first action of its last notification was invoked.
+    void InvokeLastAction() const { ASSERT_EQ(kill(m_server, SIGUSR1), 0); }
+    std::vector<std::string> WaitForNotifications()
+    {
+        std::vector<std::string> received;
+        EXPECT_TRUE(PollUntil([&] {
+            received = Received();
+            return !received.empty();
+        }, kPatience)) << "no notification came";
+        return received;
+    }
 
 private:
     pid_t m_server = -1;
@@ -97,6 +111,25 @@ TEST_F(RunNotificationTest, AFailingRunAtStartWithTheWindowInTheTrayIsTold)
     EXPECT_NE(State(), ClientState::Normal) << "the window was not in the tray";
 }
 
+// Where the server shows actions, the notification offers the run journal, and the server's click
+// on it opens the journal in the desktop's viewer.
+TEST_F(RunNotificationTest, TheNotificationOpensTheRunJournalWhereTheServerShowsActions)
+{
+    StartServer("--actions");
+    const RecordingViewer viewer;
+    viewer.WriteJournal();
+    WriteIni(IniText().Source("s0", Folder("gone")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
+    auto program = StartProgram({}, viewer.Environment());
+    const std::vector<std::string> received = WaitForNotifications();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], "Brisvane: backups need attention\t" + OutPath() +
+                               ": source folder empty or missing\tdialog-warning\t1\tshow-run-journal\tShow run journal");
+
+    InvokeLastAction();
+    ASSERT_TRUE(PollUntil([&] { return !viewer.Opened().empty(); }, kPatience)) << "the journal was not opened";
+    EXPECT_EQ(viewer.Opened(), std::vector<std::string>{viewer.JournalPath()});
+}
+
 // A scheduled run ends when its backup is over, whatever the desktop's notification service
 // does. (The limit is a failure threshold for a run that should end at once, not a measure.)
 TEST_F(RunNotificationTest, AOnceRunEndsWithoutWaitingOnTheDesktop)
@@ -118,7 +151,7 @@ TEST_F(RunNotificationTest, AOnceRunEndsWithoutWaitingOnTheDesktop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.silentServer)
-            StartServer(true);
+            StartServer("--silent");
         WriteIni(IniText().Source("s0", Folder("gone")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
         auto program = StartProgram({"--once"}, c.environment);
         ASSERT_TRUE(program->WaitForExit(std::chrono::seconds(20))) << "the end waited on the desktop";

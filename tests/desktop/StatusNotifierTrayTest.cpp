@@ -4,6 +4,7 @@
 #include "TrayDesktop.h"
 
 #include "FileTree.h"
+#include "RecordingViewer.h"
 #include "app/SniPixmap.h"
 #include "resources/icon_a.xpm"
 #include "resources/icon_processing.xpm"
@@ -61,7 +62,7 @@ TEST_F(StatusNotifierTrayTest, TheItemShowsTheRunAndBringsTheWindowBack)
     EXPECT_EQ(bus.ItemString(item, "Category"), "ApplicationStatus");
     EXPECT_EQ(bus.ItemString(item, "Status"), "Active");
     EXPECT_EQ(bus.ItemString(item, "Title"), "Brisvane");
-    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"Show Brisvane", "Exit"}));
+    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"Show Brisvane", "Show run journal", "Exit"}));
 
     ASSERT_TRUE(bus.CallItem(item, "Activate"));
     EXPECT_TRUE(WaitForState(ClientState::Normal)) << "Activate did not bring the window back";
@@ -85,8 +86,23 @@ TEST_F(StatusNotifierTrayTest, TheMenuSpeaksChinese)
     PressHide();
     const std::string item = WaitForItem();
     ASSERT_FALSE(item.empty());
-    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"显示Brisvane", "退出"}));
+    EXPECT_EQ(bus.MenuLabels(item), (std::vector<std::string>{"显示Brisvane", "显示运行日志", "退出"}));
     EXPECT_EQ(State(), ClientState::Absent);
+}
+
+TEST_F(StatusNotifierTrayTest, TheMenuOpensTheRunJournalInTheDesktopsViewer)
+{
+    const RecordingViewer viewer;
+    viewer.WriteJournal();
+    auto program = StartProgram({}, viewer.Environment());
+    ASSERT_TRUE(WaitForState(ClientState::Normal));
+    PressHide();
+    const std::string item = WaitForItem();
+    ASSERT_FALSE(item.empty());
+    ASSERT_TRUE(bus.ClickMenuItem(item, 3));
+    ASSERT_TRUE(PollUntil([&] { return !viewer.Opened().empty(); }, kPatience)) << "the journal was not opened";
+    EXPECT_EQ(viewer.Opened(), std::vector<std::string>{viewer.JournalPath()});
+    EXPECT_EQ(State(), ClientState::Absent) << "the journal brought the window back";
 }
 
 TEST_F(StatusNotifierTrayTest, TheWindowStaysWithinReachWhenTheTrayGoesAndComesBack)

@@ -1,7 +1,10 @@
 // A notification server for tests: owns org.freedesktop.Notifications on the session bus and
 // appends one line per Notify call to the file named by its argument:
-// summary, body (newlines as "\n"), app icon and urgency (-1 without the hint), tab-separated.
+// summary, body (newlines as "\n"), app icon and urgency (-1 without the hint), tab-separated,
+// then the actions' keys and labels when there are any.
 // With "--silent" before the file it logs the calls but answers none, as a server that hangs.
+// With "--actions" it lists "actions" among its capabilities, and on SIGUSR1 says that the
+// first action of the last notification was invoked, as a click on its button would.
 // Ends on SIGTERM.
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -32,7 +35,10 @@ const char* const kXml = R"xml(<node>
 
 std::string g_logPath;
 bool g_silent = false;
+bool g_actions = false;
 unsigned g_lastId = 0;
+std::string g_lastAction;  // the first action key of the last notification
+GDBusConnection* g_bus = nullptr;
 
 std::string OneLine(const char* text)
 {
@@ -54,8 +60,14 @@ void OnCall(GDBusConnection*, const char*, const char*, const char*, const char*
         const char* summary = nullptr;
         const char* body = nullptr;
         GVariant* hints = nullptr;
-        g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", nullptr, nullptr, &icon, &summary, &body, nullptr, &hints,
+        const char** actions = nullptr;
+        g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", nullptr, nullptr, &icon, &summary, &body, &actions, &hints,
                       nullptr);
+        std::string actionFields;
+        for (const char** a = actions; *a; ++a)
+            actionFields += std::string("\t") + *a;
+        g_lastAction = actions[0] ? actions[0] : "";
+        g_free(actions);
         int urgency = -1;
         if (GVariant* u = g_variant_lookup_value(hints, "urgency", G_VARIANT_TYPE_BYTE)) {
             urgency = g_variant_get_byte(u);
@@ -63,7 +75,8 @@ void OnCall(GDBusConnection*, const char*, const char*, const char*, const char*
         }
         g_variant_unref(hints);
         if (FILE* log = std::fopen(g_logPath.c_str(), "a")) {
-            std::fprintf(log, "%s\t%s\t%s\t%d\n", OneLine(summary).c_str(), OneLine(body).c_str(), icon, urgency);
+            std::fprintf(log, "%s\t%s\t%s\t%d%s\n", OneLine(summary).c_str(), OneLine(body).c_str(), icon, urgency,
+                         actionFields.c_str());
             std::fclose(log);
         }
         if (g_silent)
@@ -73,13 +86,21 @@ void OnCall(GDBusConnection*, const char*, const char*, const char*, const char*
     } else if (g_silent) {
         g_object_unref(invocation);
     } else if (std::strcmp(method, "GetCapabilities") == 0) {
-        const char* caps[] = {"body", nullptr};
+        const char* caps[] = {"body", g_actions ? "actions" : nullptr, nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
     } else if (std::strcmp(method, "GetServerInformation") == 0) {
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "tests", "1", "1.2"));
     } else {
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
+}
+
+gboolean InvokeLastAction(void*)
+{
+    g_dbus_connection_emit_signal(g_bus, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                  "ActionInvoked", g_variant_new("(us)", g_lastId, g_lastAction.c_str()), nullptr);
+    g_dbus_connection_flush_sync(g_bus, nullptr, nullptr);
+    return G_SOURCE_CONTINUE;
 }
 
 gboolean Quit(void* loop)
@@ -93,10 +114,12 @@ gboolean Quit(void* loop)
 int main(int argc, char** argv)
 {
     g_silent = argc == 3 && std::strcmp(argv[1], "--silent") == 0;
-    if (argc != 2 && !g_silent)
+    g_actions = argc == 3 && std::strcmp(argv[1], "--actions") == 0;
+    if (argc != 2 && !g_silent && !g_actions)
         return 2;
     g_logPath = argv[argc - 1];
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    g_bus = bus;
     if (!bus)
         return 1;
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
@@ -108,6 +131,7 @@ int main(int argc, char** argv)
     g_bus_own_name_on_connection(bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
                                  nullptr, nullptr, nullptr);
     g_unix_signal_add(SIGTERM, &Quit, loop);
+    g_unix_signal_add(SIGUSR1, &InvokeLastAction, nullptr);
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
     g_dbus_node_info_unref(node);
