@@ -56,7 +56,7 @@ for mode in off on; do
     printf "%-14s %8s %8s\n" "versions $mode" "$(median $mode 2)" "$(median $mode 3)"
 done
 printf "%-14s %8s %8s\n" "on / off" \
-    "$(awk -v a="$(median on 2)" -v b="$(median off 2)" 'BEGIN {printf "%.2f", b > 0 ? a / b : 0}')" \
-    "$(awk -v a="$(median on 3)" -v b="$(median off 3)" 'BEGIN {printf "%.2f", b > 0 ? a / b : 0}')"
+    "$(awk -v a="$(median on 2)" -v b="$(median off 2)" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')" \
+    "$(awk -v a="$(median on 3)" -v b="$(median off 3)" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"
 echo "files kept as versions after $reps rounds: $kept"
 rm -rf "$area"
