@@ -33,6 +33,28 @@ bool ReadNumber(std::string_view text, std::size_t at, std::size_t digits, int& 
     return true;
 }
 
+// Renames `from` in `fromFd` to `to` in `toFd` unless something has that name. FUSE drivers
+// and some shares do not take the kernel's no-replace rename: there the name is looked at
+// first (only this run's workers write into its folder of versions, each its own names).
+bool RenameNoReplace(int fromFd, const char* from, int toFd, const char* to)
+{
+    if (renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    FileStatus status;
+    int error = 0;
+    if (ReadStatusAt(toFd, to, false, status, error)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (error != ENOENT) {
+        errno = error;
+        return false;
+    }
+    return renameat(fromFd, from, toFd, to) == 0;
+}
+
 // The run folders below the versions folder, by name, with the time each stands for.
 struct RunFolder {
     std::string name;
@@ -137,7 +159,7 @@ bool VersionKeeper::Keep(int dirFd, const char* name, std::string_view relative,
 {
     m_folder.assign(m_runPrefix).append(ParentOf(relative));
     const int versionFd = m_backup.Folder(m_folder, true);
-    if (versionFd < 0 || renameat2(dirFd, name, versionFd, name, RENAME_NOREPLACE) != 0) {
+    if (versionFd < 0 || !RenameNoReplace(dirFd, name, versionFd, name)) {
         error = errno;
         return false;
     }
@@ -148,7 +170,7 @@ bool VersionKeeper::PutBack(int dirFd, const char* name, std::string_view relati
 {
     m_folder.assign(m_runPrefix).append(ParentOf(relative));
     const int versionFd = m_backup.Folder(m_folder, false);
-    return versionFd >= 0 && renameat2(versionFd, name, dirFd, name, RENAME_NOREPLACE) == 0;
+    return versionFd >= 0 && RenameNoReplace(versionFd, name, dirFd, name);
 }
 
 Outcome ExpireVersions(TaskRun& run)
