@@ -4,6 +4,7 @@
 // all: TargetLimitsTest.cpp). A target this machine cannot mount is skipped with the reason.
 #include "TargetTable.h"
 
+#include "engine/KeptVersions.h"
 #include "engine/PathText.h"
 #include "text/RunTexts.h"
 
@@ -89,6 +90,38 @@ TEST_P(TargetTable, PermissionsTheDriveCannotKeepNeverFailACopy)
     EXPECT_EQ(0, StoredCounts().errors) << ErrorTexts();
     EXPECT_EQ(0, Run().copied);
     EXPECT_EQ("content", ReadFile(Dest("mode0.txt")));
+}
+
+// A dry run learns the drive's ways without writing there, so it lists exactly what the run
+// then does (nothing for the unchanged files), and the run keeps the replaced copy.
+TEST_P(TargetTable, ADryRunListsWhatTheRunThenDoesAndTheReplacedCopyIsKept)
+{
+    MakeSourceTree();
+    SetMTime(Src("a.txt"), (Now() - 5 * Day) | 1);  // an odd second: FAT keeps the even one below
+    EXPECT_EQ(3, Run().copied) << ErrorTexts();
+    WriteFile(Src("sub/b.txt"), "changed");
+    WriteFile(Src("new.txt"), "new");
+    EngineTaskOptions options = ClearingNow();
+    options.keepVersions = true;
+    job.startedAt = Now();
+    job.dryRun = true;
+    const std::vector<std::string> before = TreeOf(Dest());
+    Run(options);
+    const std::vector<engine::FileEvent> dry = observer.events;
+    EXPECT_EQ(before, TreeOf(Dest()));
+    job.dryRun = false;
+    Run(options);
+    EXPECT_EQ(0, StoredCounts().errors) << ErrorTexts();
+    ASSERT_EQ(3u, observer.events.size());  // the new file; the changed one kept, then replaced
+    ASSERT_EQ(dry.size(), observer.events.size());
+    for (size_t i = 0; i < dry.size(); ++i) {
+        EXPECT_EQ(dry[i].action, observer.events[i].action) << i;
+        EXPECT_EQ(dry[i].path, observer.events[i].path) << i;
+        EXPECT_EQ(dry[i].other, observer.events[i].other) << i;
+    }
+    const wxString kept = wxString(engine::VersionsFolderName) + "/" + engine::VersionRunFolderName(job.startedAt);
+    EXPECT_EQ(std::string(200, 'b'), ReadFile(Dest(kept + "/sub/b.txt")));
+    EXPECT_EQ("changed", ReadFile(Dest("sub/b.txt")));
 }
 
 }  // namespace
