@@ -58,7 +58,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     m_schedule.Start();
     panelMain = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     LayOutMainControls(*this);
-    textctrlClear->Bind(wxEVT_TEXT, &MainFrame::OnClearDaysTyped, this);
+    textctrlClear->Bind(wxEVT_TEXT, &MainFrame::OnDaysTyped, this);
+    textctrlVersions->Bind(wxEVT_TEXT, &MainFrame::OnDaysTyped, this);
     panelMain->SetAutoLayout(true);
     FitAllControls();
     buttonHide->SetFocus();
@@ -128,6 +129,7 @@ wxCheckBox* MainFrame::FlagControl(OptionControl control) const
     case OptionControl::Clear: return checkboxClear;
     case OptionControl::Quiet: return checkboxQuiet;
     case OptionControl::IgnoreFileTime: return checkboxIgnoreFileTime;
+    case OptionControl::KeepVersions: return checkboxVersions;
     default: return nullptr;
     }
 }
@@ -138,6 +140,7 @@ wxTextCtrl* MainFrame::TextControl(OptionControl control) const
     case OptionControl::EveryMinutes: return textctrlEvery;
     case OptionControl::ExcludeText: return textctrlExclude;
     case OptionControl::ClearDays: return textctrlClear;
+    case OptionControl::VersionDays: return textctrlVersions;
     default: return nullptr;
     }
 }

@@ -121,8 +121,9 @@ private:
     void OnClearClicked(wxCommandEvent& event);
     void OnQuietOrIgnoreTimeClicked(wxCommandEvent& event);
     void StoreClickedTaskFlag(bool TaskOptions::*flag, bool value);
-    void OnClearDaysTyped(wxCommandEvent& event);
-    void MarkClearDaysEntry();
+    void OnDaysTyped(wxCommandEvent& event);
+    // Marks each days box whose entry is no number of days.
+    void MarkDaysEntries();
     // Runs, hiding, closing
     void OnBackupNowToggled(wxCommandEvent& event);
     void OnHide(wxCommandEvent& event);

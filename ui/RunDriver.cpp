@@ -22,6 +22,7 @@ void MainFrame::EnableControls(bool enable)
         buttonSourceDelete, buttonSourceAdd, buttonSourceChange, buttonBackupDelete, buttonBackupAdd,
         buttonBackupChange, comboboxSource, listboxBackup, checkboxStart, checkboxExit, checkboxEvery,
         textctrlEvery, checkboxExclude, textctrlExclude, checkboxClear, textctrlClear,
+        checkboxVersions, textctrlVersions,
     };
     for (wxWindow* control : controls)
         control->Enable(enable);

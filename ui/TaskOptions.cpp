@@ -32,27 +32,46 @@ long NumberFromText(const wxString& text)
     return value;
 }
 
-}  // namespace
-
-void MainFrame::OnClearDaysTyped(wxCommandEvent&)
-{
-    MarkClearDaysEntry();
-}
-
 // The days box says when its entry is no number of days and which number is kept instead.
-void MainFrame::MarkClearDaysEntry()
+void MarkDaysEntry(wxTextCtrl& box, long kept)
 {
     long days = 0;
-    const wxString entry = textctrlClear->GetValue();
+    const wxString entry = box.GetValue();
     if (NumberFromText(entry, days)) {
-        textctrlClear->SetBackgroundColour(wxNullColour);
-        textctrlClear->UnsetToolTip();
+        box.SetBackgroundColour(wxNullColour);
+        box.UnsetToolTip();
     } else {
-        const long kept = m_records.Task(m_records.SelectedTask()).clearDays;
-        textctrlClear->SetBackgroundColour(wxColour(255, 204, 204));
-        textctrlClear->SetToolTip(DaysEntryKept(entry, kept));
+        box.SetBackgroundColour(wxColour(255, 204, 204));
+        box.SetToolTip(DaysEntryKept(entry, kept));
     }
-    textctrlClear->Refresh();
+    box.Refresh();
+}
+
+// The days of `box`, or `stored` when its entry is no number: a typo must not clear at once.
+// Then the box shows the days kept and `notice` says so.
+long DaysFromEntry(wxTextCtrl& box, long stored, wxString& notice)
+{
+    long days = 0;
+    const wxString entry = box.GetValue();
+    if (NumberFromText(entry, days))
+        return days;
+    box.ChangeValue(wxString::Format("%ld", stored));
+    notice = DaysEntryKept(entry, stored);
+    return stored;
+}
+
+}  // namespace
+
+void MainFrame::OnDaysTyped(wxCommandEvent&)
+{
+    MarkDaysEntries();
+}
+
+void MainFrame::MarkDaysEntries()
+{
+    const TaskOptions stored = m_records.Task(m_records.SelectedTask());
+    MarkDaysEntry(*textctrlClear, stored.clearDays);
+    MarkDaysEntry(*textctrlVersions, stored.versionDays);
 }
 
 void MainFrame::LoadTaskOptions(int s, int b)
@@ -64,7 +83,7 @@ void MainFrame::LoadTaskOptions(int s, int b)
         listboxBackup->SetFirstItem(b);
     }
     ShowStatus(m_records.StatusText(task));
-    MarkClearDaysEntry();
+    MarkDaysEntries();
 }
 
 void MainFrame::SaveTaskOptions(int s, int b)
@@ -78,14 +97,11 @@ void MainFrame::SaveTaskOptions(int s, int b)
     options.exclude = checkboxExclude->GetValue();
     options.excludeText = textctrlExclude->GetValue();
     options.clear = checkboxClear->GetValue();
-    // A days entry that is no number keeps the stored days: a typo must not clear at once.
-    const wxString daysEntry = textctrlClear->GetValue();
+    const TaskOptions stored = m_records.Task(task);
     wxString daysNotice;
-    if (!NumberFromText(daysEntry, options.clearDays)) {
-        options.clearDays = m_records.Task(task).clearDays;
-        ShowText(OptionControl::ClearDays, wxString::Format("%ld", options.clearDays));
-        daysNotice = DaysEntryKept(daysEntry, options.clearDays);
-    }
+    options.clearDays = DaysFromEntry(*textctrlClear, stored.clearDays, daysNotice);
+    options.keepVersions = checkboxVersions->GetValue();
+    options.versionDays = DaysFromEntry(*textctrlVersions, stored.versionDays, daysNotice);
     options.whenExit = checkboxExit->GetValue();
     options.disabled = checkboxBackupDisabled->GetValue();
     options.quiet = checkboxQuiet->GetValue();
@@ -94,7 +110,7 @@ void MainFrame::SaveTaskOptions(int s, int b)
     m_records.SetSourceDisabled(s, checkboxSourceDisabled->GetValue());
     m_records.SetStatusText(task, GetStatusBar()->GetStatusText(0));
     if (!daysNotice.empty()) {
-        MarkClearDaysEntry();
+        MarkDaysEntries();
         SetStatusText(daysNotice, 0);  // shown, not stored as the task's status
     }
 }
@@ -126,6 +142,9 @@ void MainFrame::OnClearClicked(wxCommandEvent& event)
         const wxString sourcePath = m_records.SourcePath(task.source);
         if (BackupHoldsMoreThanBackup(backupPath, sourcePath))
             warning += "\n\n" + BackupHoldsSourceWarning(backupPath);
+        // Clearing with kept versions moves what it deletes: say where it waits, as the boxes show it.
+        if (checkboxVersions->GetValue())
+            warning += "\n\n" + DeletedFilesWaitNote(NumberFromText(textctrlVersions->GetValue()));
         wxMessageBox(warning, Tr(texts::WarningCaption), wxOK | wxICON_EXCLAMATION);
     }
     StoreClickedTaskFlag(&TaskOptions::clear, checked);

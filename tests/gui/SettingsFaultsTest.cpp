@@ -31,31 +31,37 @@ protected:
         wxMkdir(scratch / "src");
         wxMkdir(scratch / "out");
         IniText ini;
-        ini.Source("s0", scratch / "src").Task("s0", "b0", backup, {{"textctrlclear", "30"}});
+        ini.Source("s0", scratch / "src").Task("s0", "b0", backup, {{"textctrlclear", "30"}, {"textctrlversions", "30"}});
         WriteSettings(ini.Text());
         OpenWindow(wxLANGUAGE_ENGLISH);
     }
-    static wxString StoredDays() { return AllSettings()["/workingfolders/s0/backupfolders/b0/textctrlclear"]; }
+    static wxString StoredDays(const char* key) { return AllSettings()[wxString("/workingfolders/s0/backupfolders/b0/") + key]; }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 };
 
 TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSaysSo)
 {
     OpenWithBackup(scratch / "out");
-    for (const char* entry : {"", "abc", "  days"}) {
-        SCOPED_TRACE(entry);
-        Controls(frame).textctrlClear->SetValue(entry);  // as typed: the box hears of it
-        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), DaysEntryKept(entry, 30));
+    const std::pair<wxTextCtrl*, const char*> daysBoxes[] = {
+        {Controls(frame).textctrlClear, "textctrlclear"},
+        {Controls(frame).textctrlVersions, "textctrlversions"},
+    };
+    for (const auto& [box, key] : daysBoxes) {
+        for (const char* entry : {"", "abc", "  days"}) {
+            SCOPED_TRACE(std::string(key) + " " + entry);
+            box->SetValue(entry);  // as typed: the box hears of it
+            EXPECT_EQ(box->GetToolTipText(), DaysEntryKept(entry, 30));
+            frame->SaveTaskOptions(0, 0);
+            EXPECT_EQ(StoredDays(key), "30");
+            EXPECT_EQ(box->GetValue(), "30");
+            EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
+            EXPECT_EQ(box->GetToolTipText(), "") << "the box shows a number again";
+        }
+        box->SetValue("0");
+        EXPECT_EQ(box->GetToolTipText(), "");
         frame->SaveTaskOptions(0, 0);
-        EXPECT_EQ(StoredDays(), "30");
-        EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "30");
-        EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
-        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "") << "the box shows a number again";
+        EXPECT_EQ(StoredDays(key), "0") << "0 is a number of days";
     }
-    Controls(frame).textctrlClear->SetValue("0");
-    EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "");
-    frame->SaveTaskOptions(0, 0);
-    EXPECT_EQ(StoredDays(), "0") << "0 is a number of days";
 }
 
 TEST_F(SettingsFaultsTest, AddAndChangeWarnWhenTheBackupFolderContainsTheSource)

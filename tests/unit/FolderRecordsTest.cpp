@@ -141,6 +141,8 @@ const Option TaskOptionCases[] = {
     FlagOption<&TaskOptions::quiet>("quiet", OptionControl::Quiet, "1", "0"),
     FlagOption<&TaskOptions::ignoreFileTime>("ignorefiletime", OptionControl::IgnoreFileTime, "0", "1"),
     FlagOption<&TaskOptions::disabled>("disabled", OptionControl::BackupDisabled, "0", "1"),
+    FlagOption<&TaskOptions::keepVersions>("checkboxversions", OptionControl::KeepVersions, "0", "1"),
+    NumberOption<&TaskOptions::versionDays>("textctrlversions", OptionControl::VersionDays, "30", "14"),
 };
 
 wxString Shown(const FakeFolderView& view, const Option& o)
