@@ -35,7 +35,7 @@ protected:
         WriteSettings(ini.Text());
         OpenWindow(wxLANGUAGE_ENGLISH);
     }
-    static wxString StoredDays(const char* key) { return AllSettings()[wxString("/workingfolders/s0/backupfolders/b0/") + key]; }
+    wxString StoredDays(const char* key) const { return AllSettings()[wxString("/workingfolders/s0/backupfolders/b0/") + key]; }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 };
 
@@ -51,7 +51,7 @@ TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSa
             SCOPED_TRACE(std::string(key) + " " + entry);
             box->SetValue(entry);  // as typed: the box hears of it
             EXPECT_EQ(box->GetToolTipText(), DaysEntryKept(entry, 30));
-            frame->SaveTaskOptions(0, 0);
+            MainFrameTestPeer::Options(*frame).Save(0, 0);
             EXPECT_EQ(StoredDays(key), "30");
             EXPECT_EQ(box->GetValue(), "30");
             EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
@@ -59,7 +59,7 @@ TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSa
         }
         box->SetValue("0");
         EXPECT_EQ(box->GetToolTipText(), "");
-        frame->SaveTaskOptions(0, 0);
+        MainFrameTestPeer::Options(*frame).Save(0, 0);
         EXPECT_EQ(StoredDays(key), "0") << "0 is a number of days";
     }
 }
@@ -98,8 +98,7 @@ TEST_F(SettingsFaultsTest, WhatReadingADamagedFileFoundIsOneMessageInTheWindow)
 {
     WriteSettings("[workingfolders/a]\npath=/a\n=x\nno equals\n[workingfolders/a]\npath=/b\n");
     OpenWindow(wxLANGUAGE_ENGLISH);
-    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
-    ASSERT_TRUE(store);
+    const auto* store = &settings->Store();
     ASSERT_EQ(store->Problems().size(), 3u);
     SessionLog* log = new SessionLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
@@ -125,8 +124,7 @@ protected:
         frame->Schedule().SetMinutes(9);
         ASSERT_TRUE(wxRemoveFile(settings->FilePath()));
         WriteFile(settings->FilePath() + "/keep", "old");
-        store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
-        ASSERT_TRUE(store);
+        store = &settings->Store();
     }
     void ExpectNothingWrittenOrLeft()
     {

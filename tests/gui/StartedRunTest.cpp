@@ -76,7 +76,7 @@ protected:
     // Starts the tasks due in once mode, as once mode does before the window exists.
     std::unique_ptr<RunSession> StartDueTasks()
     {
-        plan = PlanOnceRun();
+        plan = PlanOnceRun(settings->Store());
         auto session = std::make_unique<RunSession>();
         session->SetTap(&tap);
         session->Start(plan.job, RunSession::Events());
@@ -151,7 +151,7 @@ TEST_F(StartedRunTest, ACloseBeforeTheEventsAreReleasedCancelsTheRun)
     tap.holdAtFirstError = true;
     std::unique_ptr<RunSession> session = StartDueTasks();
     OpenWindow();
-    frame->SetUnattended(true);
+    frame->Closing().SetUnattended(true);
     frame->AdoptRun(std::move(session), plan);
 
     frame->Close();

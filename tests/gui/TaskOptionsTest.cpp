@@ -26,7 +26,7 @@ protected:
         WriteSettings(AnnsSettings);
         OpenWindow(language);
     }
-    static wxString Stored(const wxString& key) { return AllSettings()[key]; }
+    wxString Stored(const wxString& key) const { return AllSettings()[key]; }
 };
 
 const OptionValues DiskTaskAsStored = {
@@ -143,14 +143,14 @@ TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
         Controls(frame).textctrlEvery->ChangeValue(c.minutes);
         Controls(frame).textctrlClear->ChangeValue(c.days);
         Controls(frame).textctrlVersions->ChangeValue(c.days);
-        frame->SaveTaskOptions(0, 0);
+        MainFrameTestPeer::Options(*frame).Save(0, 0);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlevery"), c.storedMinutes);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlclear"), c.storedDays);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlversions"), c.storedDays);
         // the text stays as typed until the task is loaded again
         EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), c.minutes);
     }
-    frame->LoadTaskOptions(0, 0);
+    MainFrameTestPeer::Options(*frame).Load(0, 0);
     EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "9223372036854775807");
     EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "45");
     EXPECT_EQ(Controls(frame).textctrlVersions->GetValue(), "45");
@@ -167,7 +167,7 @@ TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
         {"stored backup index past the end",
          [](MainFrame& f) {
              f.Records().SetSelectedBackup(0, 2);
-             f.SelectSource(0, false);
+             f.Folders().SelectSource(0, false);
          }},
     };
     for (const Case& c : cases) {
@@ -208,17 +208,18 @@ TEST_F(TaskOptionsTest, WithoutSourcesClicksStoreNothing)
 // Answers the clearing warning and notes what the store held for the box meanwhile.
 class ExpectWarningBeforeStore : public ExpectMessage {
 public:
-    ExpectWarningBeforeStore(SeenMessage* seen, wxString* storedMeanwhile)
-        : ExpectMessage(wxID_OK, seen), m_storedMeanwhile(storedMeanwhile) {}
+    ExpectWarningBeforeStore(const wxConfigBase& store, SeenMessage* seen, wxString* storedMeanwhile)
+        : ExpectMessage(wxID_OK, seen), m_store(store), m_storedMeanwhile(storedMeanwhile) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
-        *m_storedMeanwhile = ReadText(wxString(AnnsNasTask) + "/checkboxclear", "(absent)");
+        *m_storedMeanwhile = ReadText(m_store, wxString(AnnsNasTask) + "/checkboxclear", "(absent)");
         return ExpectMessage::OnInvoked(dialog);
     }
 
 private:
+    const wxConfigBase& m_store;
     wxString* m_storedMeanwhile;
 };
 
@@ -243,7 +244,7 @@ TEST_F(TaskOptionsTest, CheckingClearWarnsEvenWithNoWarningsThenStores)
         SeenMessage seen;
         wxString storedMeanwhile;
         wxTEST_DIALOG((Click(Controls(frame).checkboxClear), WaitUntil([this] { return Controls(frame).checkboxClear->GetValue(); })),
-                      ExpectWarningBeforeStore(&seen, &storedMeanwhile));
+                      ExpectWarningBeforeStore(settings->Store(), &seen, &storedMeanwhile));
         EXPECT_EQ(seen.caption, wxString::FromUTF8(c.caption));
         EXPECT_EQ(seen.message, wxString::FromUTF8(c.text));
         EXPECT_EQ(seen.style & (wxOK | wxICON_EXCLAMATION), wxOK | wxICON_EXCLAMATION);
