@@ -21,7 +21,6 @@ public:
     // LoadSources.
     explicit FolderRecords(wxConfigBase& store) : m_store(store) {}
 
-    wxConfigBase& Store() const { return m_store; }
     // The listed source folders: a source index is a position in this list.
     SourceGroups& Sources() { return m_sources; }
     const SourceGroups& Sources() const { return m_sources; }
