@@ -30,6 +30,7 @@
 #include "ui/SessionLog.h"
 
 #include <gio/gio.h>
+#include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -46,6 +47,9 @@ bool BackupApp::OnInit()
     SetIdlePriority();
     SetVendorName(program::Vendor);
     SetAppName(program::Name);
+    // The settings store is passed to whoever needs it: the framework makes no store of its own
+    // (a ~/.Brisvane file) for code that would ask for a global one.
+    wxConfigBase::DontCreateOnDemand();
     const wxString login = wxGetUserId();
 
     if (m_onceStart) {
@@ -79,10 +83,11 @@ bool BackupApp::OnInit()
         m_onceStart->signals.reset();
     }
 
+    SettingsStore& settings = OpenSettings();
     GDBusConnection* bus = SessionBusOrNull();
     const auto showJournal = [] { ShowRunJournal(JournalPathOfThisUser(), &OpenWithDefaultViewer); };
     m_trayIcon = new DesktopTrayIcon(bus, showJournal);
-    MainFrame* frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    MainFrame* frame = new MainFrame(settings, program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     m_frame = frame;
     frame->SetTrayIcon(m_trayIcon);
     m_trayIcon->SetCommandHandler(TrayCommandsFor(frame));
@@ -93,21 +98,23 @@ bool BackupApp::OnInit()
         notices->SendWarning(title, body);
     });
     // Reports not shown yet (the exit run's) would otherwise come up after the window is gone.
-    frame->SetBeforeDestroy([] {
+    frame->Closing().SetBeforeDestroy([] {
         if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
             log->WriteOutstandingToStderr();
     });
     frame->StatusBar()->PlaceGauge();
 
+    // A window shows what reading the file mended in one message box; once mode said it on
+    // stderr already.
     if (!onceMode)
-        OpenSettings();
-    frame->Schedule().SetMinutes(ReadNumber(keys::Elapsed, defaults::Elapsed));
+        ReportSettingsProblems(settings);
+    frame->Schedule().SetMinutes(ReadNumber(settings, keys::Elapsed, defaults::Elapsed));
 
     RestoreSelection(*frame);
     if (onceMode) {
         // Once mode reports the run as the console does: every failure on stderr, a summary
         // line per task on stdout.
-        frame->SetUnattended(true);
+        frame->Closing().SetUnattended(true);
         frame->Runs().ReportOnConsole(true);
         frame->AdoptRun(std::move(m_onceStart->session), std::move(m_onceStart->plan));
     }
@@ -134,12 +141,12 @@ bool BackupApp::OnInit()
     EndImmediately(status);
 }
 
-void BackupApp::OpenSettings()
+SettingsStore& BackupApp::OpenSettings()
 {
-    SettingsStore* settings = OpenSettingsFile();
-    wxConfigBase::Set(settings);
-    // A window shows the report in one message box.
-    ReportSettingsProblems(*settings);
+    if (m_onceStart)
+        return *m_onceStart->settings;
+    m_settings.reset(OpenSettingsFile());
+    return *m_settings;
 }
 
 int BackupApp::RunOnce(MainFrame& frame)
@@ -159,7 +166,7 @@ int BackupApp::RunOnce(MainFrame& frame)
 int BackupApp::OnExit()
 {
     m_showChannel.reset();
-    delete wxConfigBase::Set(nullptr);
+    m_settings.reset();
     // The window is gone: what is left to report (a failed write of the file) goes to stderr.
     if (auto* log = dynamic_cast<SessionLog*>(wxLog::GetActiveTarget()))
         log->WriteOutstandingToStderr();

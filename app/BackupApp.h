@@ -31,13 +31,14 @@ private:
     // The instance lock and the tray icon. The ends without OnExit (once mode,
     // a second start) release them too.
     void ReleaseOwnedObjects();
-    // Opens Brisvane.ini as the settings store and reports what reading it mended.
-    void OpenSettings();
+    // The settings store: once mode's, or Brisvane.ini opened now.
+    SettingsStore& OpenSettings();
     // The one run of once mode, followed once the window is on the screen (or why nothing
     // runs, said then); returns the exit status.
     int RunOnce(MainFrame& frame);
 
     std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<SettingsStore> m_settings;  // the window's own store, without once mode
     DesktopTrayIcon* m_trayIcon = nullptr;
     std::unique_ptr<ShowChannel> m_showChannel;
     std::unique_ptr<DesktopNotices> m_notices;

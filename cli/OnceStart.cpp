@@ -19,8 +19,6 @@ OnceStart::~OnceStart()
 {
     signals.reset();
     session.reset();
-    if (settings && wxConfigBase::Get(false) == settings.get())
-        wxConfigBase::Set(nullptr);
 }
 
 OnceStart StartOnce(const char* role)
@@ -38,7 +36,6 @@ OnceStart StartOnce(const char* role)
     const bool hadSettingsFile = wxFileExists(keys::FileName);
     start.settings.reset(OpenSettingsFile());
     start.settings->DisableAutoSave();
-    wxConfigBase::Set(start.settings.get());
     // What reading a damaged file found and mended, told once; nothing is written back.
     ReportSettingsProblems(*start.settings);
     if (!hadSettingsFile) {
@@ -46,7 +43,7 @@ OnceStart StartOnce(const char* role)
         start.nothingToRun = NoSettingsFileMessage(workingFolder);
         return start;
     }
-    start.plan = PlanOnceRun();
+    start.plan = PlanOnceRun(*start.settings);
     if (!start.plan.HasTasks()) {
         start.endsWith = OnceNothingToRun;
         start.nothingToRun = NoOnceTasksMessage(workingFolder);

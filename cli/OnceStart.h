@@ -20,7 +20,7 @@ class SettingsStore;
 
 struct OnceStart {
     OnceStart();
-    // Lets go of the settings store as the framework's, then of the instance lock.
+    // Ends the run's signal handling and session, then lets go of the store and the lock.
     ~OnceStart();
     OnceStart(OnceStart&&) noexcept;
     OnceStart& operator=(OnceStart&&) noexcept;
@@ -31,7 +31,7 @@ struct OnceStart {
     wxString nothingToRun;
 
     std::unique_ptr<InstanceLock> lock;
-    // The framework's settings store (wxConfigBase) while this lives; never written back.
+    // The settings the run was planned from; never written back.
     std::unique_ptr<SettingsStore> settings;
     PlannedRun plan;
     std::unique_ptr<RunSession> session;  // running `plan`; null when nothing runs

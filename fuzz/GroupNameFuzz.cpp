@@ -50,20 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const wxString file = "/nonexistent-fuzz-folder/Brisvane.ini";
     std::unique_ptr<SettingsStore> store(SettingsStore::FromBytes(file, "[workingfolders/first]\npath=/first\n"));
     store->DisableAutoSave();
-    wxConfigBase::Set(store.get());
-    const wxString group = UniqueGroupName("/workingfolders", name);
-    WriteText("/workingfolders/" + group + "/path", path);
+    const wxString group = UniqueGroupName(*store, "/workingfolders", name);
+    WriteText(*store, "/workingfolders/" + group + "/path", path);
     std::string written;
     Check(store->SavedBytes(written), "the text has a UTF-8 form");
-    wxConfigBase::Set(nullptr);
 
     std::unique_ptr<SettingsStore> again(SettingsStore::FromBytes(file, written));
     again->DisableAutoSave();
-    wxConfigBase::Set(again.get());
     Check(again->Problems().empty(), "the written file reads back with nothing to report");
-    Check(SettingsSubgroups("/workingfolders").size() == 2, "a group of its own");
-    Check(PathToBytes(ReadText("/workingfolders/" + group + "/path", "")) == bytes, "the path reads back as its bytes");
-    Check(ReadText("/workingfolders/first/path", "") == "/first", "the first group keeps its path");
-    wxConfigBase::Set(nullptr);
+    Check(SettingsSubgroups(*again, "/workingfolders").size() == 2, "a group of its own");
+    Check(PathToBytes(ReadText(*again, "/workingfolders/" + group + "/path", "")) == bytes, "the path reads back as its bytes");
+    Check(ReadText(*again, "/workingfolders/first/path", "") == "/first", "the first group keeps its path");
     return 0;
 }

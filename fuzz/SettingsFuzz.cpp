@@ -20,10 +20,10 @@
 namespace {
 
 // Everything the program reads of the records, as a run and the window read it.
-void ReadAllRecords()
+void ReadAllRecords(wxConfigBase& store)
 {
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(store);
+    records.LoadSources();
     for (int s = 0; s < records.SourceCount() && s < 8; ++s) {
         records.SourcePath(s);
         records.SourceDisabled(s);
@@ -55,21 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const wxString path = "/nonexistent-fuzz-folder/Brisvane.ini";
     std::unique_ptr<SettingsStore> first(SettingsStore::FromBytes(path, std::string(reinterpret_cast<const char*>(data), size)));
     first->DisableAutoSave();
-    wxConfigBase::Set(first.get());
-    ReadAllRecords();
+    ReadAllRecords(*first);
     std::string written;
     Check(first->SavedBytes(written), "the text has a UTF-8 form");
     Check(written.empty() || !wxString::FromUTF8(written.data(), written.size()).empty(), "written back as UTF-8");
-    const SettingsEntries firstEntries = AllSettings();
-    wxConfigBase::Set(nullptr);
+    const SettingsEntries firstEntries = AllSettings(*first);
 
     std::unique_ptr<SettingsStore> second(SettingsStore::FromBytes(path, written));
     second->DisableAutoSave();
     Check(second->Problems().empty(), "the written file reads back with nothing to report");
-    wxConfigBase::Set(second.get());
-    Check(AllSettings() == firstEntries, "the written file reads back the same settings");
+    Check(AllSettings(*second) == firstEntries, "the written file reads back the same settings");
     std::string again;
     Check(second->SavedBytes(again) && again == written, "writing it again gives the same text");
-    wxConfigBase::Set(nullptr);
     return 0;
 }

@@ -107,10 +107,10 @@ bool EndedAtDueSource(const PlannedRun& plan, const engine::RunReport& report)
     return true;
 }
 
-PlannedRun PlanOnceRun()
+PlannedRun PlanOnceRun(wxConfigBase& store)
 {
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(store);
+    records.LoadSources();
     RunRequest request;
     request.trigger = TriggerOnce;
     return PlanRun(records, records.SourceCount(), request);

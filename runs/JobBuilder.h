@@ -8,6 +8,7 @@
 #include <vector>
 
 class FolderRecords;
+class wxConfigBase;
 
 struct RunRequest {
     RunTrigger trigger = TriggerManual;
@@ -37,8 +38,8 @@ bool IsTaskDue(FolderRecords& records, RunTrigger trigger, long elapsedMinutes, 
 // The due tasks of the `sourceCount` sources of `records` (disabled sources and tasks left out).
 PlannedRun PlanRun(FolderRecords& records, int sourceCount, const RunRequest& request);
 
-// The tasks once mode runs (due at start or exit), read from the settings store.
-PlannedRun PlanOnceRun();
+// The tasks once mode runs (due at start or exit), read from `store`.
+PlannedRun PlanOnceRun(wxConfigBase& store);
 
 // Whether a run that planned `plan` and ended with `report` ended at a source whose last task
 // that is not disabled was due (true when it looked at no source).

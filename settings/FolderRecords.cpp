@@ -1,5 +1,6 @@
 #include "settings/FolderRecords.h"
 
+#include "settings/GroupNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "text/Texts.h"
@@ -13,29 +14,24 @@ namespace {
 // Restores the store's current group when it goes out of scope.
 class KeepConfigPath {
 public:
-    KeepConfigPath() : m_path(wxConfigBase::Get()->GetPath()) {}
-    ~KeepConfigPath() { wxConfigBase::Get()->SetPath(m_path); }
+    explicit KeepConfigPath(wxConfigBase& store) : m_store(store), m_path(store.GetPath()) {}
+    ~KeepConfigPath() { m_store.SetPath(m_path); }
 
 private:
+    wxConfigBase& m_store;
     wxString m_path;
 };
 
-wxString BackupParentPath(const wxString& sourceGroupPath)
-{
-    return sourceGroupPath + "/" + keys::BackupFolders;
-}
-
 }  // namespace
 
-wxString NthBackupGroup(int backup, const wxString& parentPath)
+wxString NthBackupGroup(wxConfigBase& store, int backup, const wxString& parentPath)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    KeepConfigPath keep;
-    config->SetPath(parentPath);
+    KeepConfigPath keep(store);
+    store.SetPath(parentPath);
     wxString name;
     long cookie = 0;
     int count = 0;
-    for (bool more = config->GetFirstGroup(name, cookie); more; more = config->GetNextGroup(name, cookie)) {
+    for (bool more = store.GetFirstGroup(name, cookie); more; more = store.GetNextGroup(name, cookie)) {
         if (name.empty())
             continue;
         if (count == backup)
@@ -53,34 +49,71 @@ wxString FolderRecords::SourceGroupPath(int source) const
     return wxString(keys::WorkingFolders) + "/" + name;
 }
 
-int FolderRecords::CountBackupFolders(int source) const
+wxString FolderRecords::BackupParentPath(int source) const
 {
     const wxString group = SourceGroupPath(source);
-    if (group.empty())
+    return group.empty() ? wxString() : group + "/" + keys::BackupFolders;
+}
+
+wxString FolderRecords::NewSourceGroup(const wxString& wanted) const
+{
+    return UniqueGroupName(m_store, keys::WorkingFolders, wanted);
+}
+
+wxString FolderRecords::NewBackupGroup(int source, const wxString& wanted) const
+{
+    return UniqueGroupName(m_store, BackupParentPath(source), wanted);
+}
+
+void FolderRecords::DeleteSource(int source)
+{
+    const wxString group = SourceGroupPath(source);
+    if (!group.empty())
+        m_store.DeleteGroup(group);
+    m_sources.Remove(source);
+}
+
+void FolderRecords::DeleteBackupGroup(int source, const wxString& group)
+{
+    const wxString parent = BackupParentPath(source);
+    if (!parent.empty() && !group.empty())
+        m_store.DeleteGroup(parent + "/" + group);
+}
+
+std::vector<PathGroup> FolderRecords::BackupGroups(int source) const
+{
+    const wxString parent = BackupParentPath(source);
+    return parent.empty() ? std::vector<PathGroup>() : GroupsWithPath(m_store, parent);
+}
+
+void FolderRecords::SetBackupGroupPath(int source, const wxString& group, const wxString& path)
+{
+    const wxString parent = BackupParentPath(source);
+    if (!parent.empty() && !group.empty())
+        WriteText(m_store, parent + "/" + group + "/" + keys::Path, path);
+}
+
+int FolderRecords::CountBackupFolders(int source) const
+{
+    const wxString parent = BackupParentPath(source);
+    if (parent.empty() || !m_store.HasGroup(parent))
         return 0;
-    wxConfigBase* config = wxConfigBase::Get();
-    const wxString parent = BackupParentPath(group);
-    if (!config->HasGroup(parent))
-        return 0;
-    config->SetPath(parent);
-    return int(config->GetNumberOfGroups(false));
+    m_store.SetPath(parent);
+    return int(m_store.GetNumberOfGroups(false));
 }
 
 bool FolderRecords::IsTaskHeld(int source, int backup) const
 {
     wxString key;
-    return MakeTaskKey(source, backup, keys::Path, key) && IsGroupHeld(key.BeforeLast('/'));
+    return MakeTaskKey(source, backup, keys::Path, key) && IsGroupHeld(m_store, key.BeforeLast('/'));
 }
 
 bool FolderRecords::MakeTaskKey(int source, int backup, const wxString& name, wxString& key) const
 {
-    const wxString group = SourceGroupPath(source);
-    if (group.empty())
-        return false;
     if (backup < 0 || backup >= CountBackupFolders(source))
         return false;
-    const wxString parent = BackupParentPath(group);
-    key = parent + "/" + NthBackupGroup(backup, parent) + "/" + name;
+    const wxString parent = BackupParentPath(source);
+    key = parent + "/" + NthBackupGroup(m_store, backup, parent) + "/" + name;
     return true;
 }
 
@@ -91,12 +124,12 @@ bool FolderRecords::TaskKey(TaskRef task, const char* name, wxString& key) const
 
 int FolderRecords::SelectedSource() const
 {
-    return int(ReadNumber(keys::IndexWorkingFolder, defaults::IndexWorkingFolder));
+    return int(ReadNumber(m_store, keys::IndexWorkingFolder, defaults::IndexWorkingFolder));
 }
 
 void FolderRecords::SetSelectedSource(int source)
 {
-    WriteNumber(keys::IndexWorkingFolder, source);
+    WriteNumber(m_store, keys::IndexWorkingFolder, source);
 }
 
 int FolderRecords::SelectedBackup(int source) const
@@ -104,14 +137,14 @@ int FolderRecords::SelectedBackup(int source) const
     const wxString group = SourceGroupPath(source);
     if (group.empty())
         return int(defaults::IndexBackupFolder);
-    return int(ReadNumber(group + "/" + keys::IndexBackupFolder, defaults::IndexBackupFolder));
+    return int(ReadNumber(m_store, group + "/" + keys::IndexBackupFolder, defaults::IndexBackupFolder));
 }
 
 void FolderRecords::SetSelectedBackup(int source, int backup)
 {
     const wxString group = SourceGroupPath(source);
     if (!group.empty())
-        WriteNumber(group + "/" + keys::IndexBackupFolder, backup);
+        WriteNumber(m_store, group + "/" + keys::IndexBackupFolder, backup);
 }
 
 TaskRef FolderRecords::SelectedTask() const
@@ -123,20 +156,20 @@ TaskRef FolderRecords::SelectedTask() const
 bool FolderRecords::SourceDisabled(int source) const
 {
     const wxString group = SourceGroupPath(source);
-    return group.empty() ? defaults::SourceDisabled : ReadFlag(group + "/" + keys::Disabled, defaults::SourceDisabled);
+    return group.empty() ? defaults::SourceDisabled : ReadFlag(m_store, group + "/" + keys::Disabled, defaults::SourceDisabled);
 }
 
 void FolderRecords::SetSourceDisabled(int source, bool disabled)
 {
     const wxString group = SourceGroupPath(source);
     if (!group.empty())
-        WriteFlag(group + "/" + keys::Disabled, disabled);
+        WriteFlag(m_store, group + "/" + keys::Disabled, disabled);
 }
 
 wxString FolderRecords::SourcePath(int source) const
 {
     const wxString group = SourceGroupPath(source);
-    return group.empty() ? wxString() : ReadText(group + "/" + keys::Path, wxString());
+    return group.empty() ? wxString() : ReadText(m_store, group + "/" + keys::Path, wxString());
 }
 
 void FolderRecords::SetSourcePath(int source, const wxString& path)
@@ -145,7 +178,7 @@ void FolderRecords::SetSourcePath(int source, const wxString& path)
     trimmed.Trim(true);
     const wxString group = SourceGroupPath(source);
     if (!group.empty() && !trimmed.empty())
-        WriteText(group + "/" + keys::Path, trimmed);
+        WriteText(m_store, group + "/" + keys::Path, trimmed);
 }
 
 TaskOptions FolderRecords::Task(TaskRef task) const
@@ -158,9 +191,9 @@ TaskOptions FolderRecords::Task(TaskRef task) const
         const TaskOptionRow& row = taskOptionTable[i];
         const wxString key = group + row.key;
         switch (row.kind) {
-        case TaskOptionRow::Flag: options.*row.flag = ReadFlag(key, options.*row.flag); break;
-        case TaskOptionRow::Number: options.*row.number = ReadNumber(key, options.*row.number); break;
-        case TaskOptionRow::Text: options.*row.text = ReadText(key, options.*row.text); break;
+        case TaskOptionRow::Flag: options.*row.flag = ReadFlag(m_store, key, options.*row.flag); break;
+        case TaskOptionRow::Number: options.*row.number = ReadNumber(m_store, key, options.*row.number); break;
+        case TaskOptionRow::Text: options.*row.text = ReadText(m_store, key, options.*row.text); break;
         }
     }
     return options;
@@ -175,12 +208,12 @@ void FolderRecords::SetTask(TaskRef task, const TaskOptions& options)
     for (size_t i = 0; i < taskOptionCount; ++i) {
         const TaskOptionRow& row = taskOptionTable[i];
         const wxString key = group + row.key;
-        if (row.onlyWhenSet && !wxConfigBase::Get()->HasEntry(key) && SameValue(row, options, defaults))
+        if (row.onlyWhenSet && !m_store.HasEntry(key) && SameValue(row, options, defaults))
             continue;
         switch (row.kind) {
-        case TaskOptionRow::Flag: WriteFlag(key, options.*row.flag); break;
-        case TaskOptionRow::Number: WriteNumber(key, std::max(options.*row.number, row.least)); break;
-        case TaskOptionRow::Text: WriteText(key, options.*row.text); break;
+        case TaskOptionRow::Flag: WriteFlag(m_store, key, options.*row.flag); break;
+        case TaskOptionRow::Number: WriteNumber(m_store, key, std::max(options.*row.number, row.least)); break;
+        case TaskOptionRow::Text: WriteText(m_store, key, options.*row.text); break;
         }
     }
 }
@@ -191,32 +224,32 @@ void FolderRecords::SetTaskFlag(TaskRef task, bool TaskOptions::*member, bool va
         const TaskOptionRow& row = taskOptionTable[i];
         wxString key;
         if (row.flag == member && TaskKey(task, row.key, key))
-            WriteFlag(key, value);
+            WriteFlag(m_store, key, value);
     }
 }
 
 wxString FolderRecords::BackupPath(TaskRef task) const
 {
     wxString key;
-    return TaskKey(task, keys::Path, key) ? ReadText(key, wxString()) : wxString();
+    return TaskKey(task, keys::Path, key) ? ReadText(m_store, key, wxString()) : wxString();
 }
 
 void FolderRecords::SetBackupPath(TaskRef task, const wxString& path)
 {
     wxString key;
     if (!path.empty() && TaskKey(task, keys::Path, key))
-        WriteText(key, path);
+        WriteText(m_store, key, path);
 }
 
 wxString FolderRecords::StatusText(TaskRef task) const
 {
     wxString key;
-    return TaskKey(task, keys::StatusTextKey, key) ? ReadText(key, Greeting()) : Greeting();
+    return TaskKey(task, keys::StatusTextKey, key) ? ReadText(m_store, key, Greeting()) : Greeting();
 }
 
 void FolderRecords::SetStatusText(TaskRef task, const wxString& text)
 {
     wxString key;
     if (TaskKey(task, keys::StatusTextKey, key))
-        WriteText(key, text.empty() ? Greeting() : text);
+        WriteText(m_store, key, text.empty() ? Greeting() : text);
 }

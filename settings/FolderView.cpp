@@ -15,4 +15,6 @@ void ShowTaskOptions(FolderView& view, const TaskOptions& options)
     view.ShowFlag(OptionControl::Quiet, options.quiet);
     view.ShowFlag(OptionControl::IgnoreFileTime, options.ignoreFileTime);
     view.ShowText(OptionControl::ExcludeText, options.excludeText);
+    view.ShowFlag(OptionControl::KeepVersions, options.keepVersions);
+    view.ShowText(OptionControl::VersionDays, number(options.versionDays));
 }

@@ -20,6 +20,8 @@ enum class OptionControl {
     ClearDays,
     Quiet,
     IgnoreFileTime,
+    KeepVersions,
+    VersionDays,
 };
 
 class FolderView {

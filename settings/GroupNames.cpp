@@ -15,11 +15,10 @@ wxString GroupNameFromPath(const wxString& path)
     return name;
 }
 
-wxString UniqueGroupName(const wxString& parentPath, const wxString& wanted)
+wxString UniqueGroupName(const wxConfigBase& store, const wxString& parentPath, const wxString& wanted)
 {
-    wxConfigBase* config = wxConfigBase::Get();
     wxString name = wanted;
-    for (int n = 2; config->HasGroup(parentPath + "/" + name); ++n)
+    for (int n = 2; store.HasGroup(parentPath + "/" + name); ++n)
         name = wanted + wxString::Format("~%d", n);
     return name;
 }

@@ -14,34 +14,34 @@ SettingsStore* OpenSettingsFile()
     return SettingsStore::Open(folder + "/" + keys::FileName);
 }
 
-long ReadNumber(const wxString& key, long def)
+long ReadNumber(const wxConfigBase& store, const wxString& key, long def)
 {
     long value = def;
-    wxConfigBase::Get()->Read(key, &value, def);
+    store.Read(key, &value, def);
     return value;
 }
 
-bool ReadFlag(const wxString& key, bool def)
+bool ReadFlag(const wxConfigBase& store, const wxString& key, bool def)
 {
-    return ReadNumber(key, def ? 1 : 0) != 0;
+    return ReadNumber(store, key, def ? 1 : 0) != 0;
 }
 
-wxString ReadText(const wxString& key, const wxString& def)
+wxString ReadText(const wxConfigBase& store, const wxString& key, const wxString& def)
 {
-    return wxConfigBase::Get()->Read(key, def);
+    return store.Read(key, def);
 }
 
-void WriteNumber(const wxString& key, long value)
+void WriteNumber(wxConfigBase& store, const wxString& key, long value)
 {
-    wxConfigBase::Get()->Write(key, value);
+    store.Write(key, value);
 }
 
-void WriteFlag(const wxString& key, bool value)
+void WriteFlag(wxConfigBase& store, const wxString& key, bool value)
 {
-    WriteNumber(key, value ? 1 : 0);
+    WriteNumber(store, key, value ? 1 : 0);
 }
 
-void WriteText(const wxString& key, const wxString& value)
+void WriteText(wxConfigBase& store, const wxString& key, const wxString& value)
 {
     // Reading expands "$NAME", and the last of the backslashes before a "$" or "%" only says
     // that the character is meant as it stands: each "$", and each "%" after a backslash, gets
@@ -53,11 +53,11 @@ void WriteText(const wxString& key, const wxString& value)
             stored += '\\';
         stored += c;
     }
-    wxConfigBase::Get()->Write(key, stored);
+    store.Write(key, stored);
 }
 
-bool IsGroupHeld(const wxString& groupPath)
+bool IsGroupHeld(const wxConfigBase& store, const wxString& groupPath)
 {
-    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get(false));
-    return store && store->IsHeld(groupPath);
+    const auto* settings = dynamic_cast<const SettingsStore*>(&store);
+    return settings && settings->IsHeld(groupPath);
 }

@@ -5,29 +5,28 @@
 
 #include <wx/config.h>
 
-std::vector<PathGroup> GroupsWithPath(const wxString& parent)
+std::vector<PathGroup> GroupsWithPath(wxConfigBase& store, const wxString& parent)
 {
     std::vector<PathGroup> groups;
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config->HasGroup(parent))
+    if (!store.HasGroup(parent))
         return groups;
-    config->SetPath(parent);
+    store.SetPath(parent);
     wxArrayString names;
     wxString name;
     long cookie = 0;
-    for (bool more = config->GetFirstGroup(name, cookie); more; more = config->GetNextGroup(name, cookie))
+    for (bool more = store.GetFirstGroup(name, cookie); more; more = store.GetNextGroup(name, cookie))
         names.push_back(name);
     for (const wxString& group : names) {
-        const wxString path = ReadText(parent + "/" + group + "/" + keys::Path, "");
+        const wxString path = ReadText(store, parent + "/" + group + "/" + keys::Path, "");
         if (!path.empty())
             groups.push_back({group, path});
     }
     return groups;
 }
 
-std::vector<PathGroup> SourceGroups::Load()
+std::vector<PathGroup> SourceGroups::Load(wxConfigBase& store)
 {
-    std::vector<PathGroup> groups = GroupsWithPath(keys::WorkingFolders);
+    std::vector<PathGroup> groups = GroupsWithPath(store, keys::WorkingFolders);
     m_names.clear();
     for (const PathGroup& group : groups)
         m_names.push_back(group.name);

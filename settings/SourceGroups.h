@@ -7,20 +7,22 @@
 
 #include <vector>
 
+class wxConfigBase;
+
 // A settings group that holds a folder path.
 struct PathGroup {
     wxString name;
     wxString path;
 };
 
-// Every subgroup of `parent` with a non-empty path, in store order. Groups without a path
-// are left out (and left alone in the store).
-std::vector<PathGroup> GroupsWithPath(const wxString& parent);
+// Every subgroup of `parent` in `store` with a non-empty path, in store order. Groups without a
+// path are left out (and left alone in the store).
+std::vector<PathGroup> GroupsWithPath(wxConfigBase& store, const wxString& parent);
 
 class SourceGroups {
 public:
-    // Replaces the list with the source groups of the store; returns them with their paths.
-    std::vector<PathGroup> Load();
+    // Replaces the list with the source groups of `store`; returns them with their paths.
+    std::vector<PathGroup> Load(wxConfigBase& store);
     int Count() const { return int(m_names.size()); }
     // The group name at `index`, or empty when the index is out of range.
     wxString Name(int index) const;

@@ -1,5 +1,6 @@
 #include "text/Texts.h"
 
+#include "engine/Engine.h"
 #include "text/Language.h"
 
 #include <wx/utils.h>
@@ -150,4 +151,14 @@ wxString RunNoticeErrorsLine(const wxString& backupPath, int errors)
 wxString RunNoticeNoSourceLine(const wxString& backupPath)
 {
     return Pick(backupPath + ": source folder empty or missing", "%s: 源目录为空或不存在", backupPath);
+}
+
+wxString DeletedFilesWaitNote(long days)
+{
+    const wxString folder = engine::VersionsFolderName;
+    if (!IsChineseUi())
+        return wxString::Format("Deleted files are not removed at once: they wait %ld days\nin the folder \"%s\" "
+                                "of the backup folder.", days, folder);
+    return wxString::Format(wxString::FromUTF8("被删除的文件不会立即移除: 它们在备份目录的\n\"%s\"文件夹中保留 %ld 天。"),
+                            folder, days);
 }

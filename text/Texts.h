@@ -37,6 +37,8 @@ inline constexpr UiText Exclude{"E&xclude:", "排除(&X):"};
 inline constexpr UiText ExcludeTip{"Wildcards:? and * Delimiter:;(semicolon)", "通配符:?和*  用分号分隔(;)"};
 inline constexpr UiText Clear{"Clear deleted/excluded files a&fter", "清理(&F)"};
 inline constexpr UiText Days{"days.", "天前的已删除文件"};
+inline constexpr UiText KeepVersions{"&Keep replaced files for", "保留被替换的文件(&K)"};
+inline constexpr UiText VersionDays{"days", "天"};
 inline constexpr UiText NoWarnings{"No warnings", "不显示警告信息"};
 inline constexpr UiText IgnoreFileTime{"Ignore file time", "忽略文件时间"};
 
@@ -106,6 +108,9 @@ wxString BackupAddedMessage(const wxString& path);
 wxString BackupChangedMessage(const wxString& replacedPath, const wxString& newPath);
 wxString ConfirmDeleteSource(const wxString& path);
 wxString ConfirmDeleteBackup(const wxString& path);
+// Added to the clearing warning of a task that keeps replaced files for `days` days: where the
+// files that clearing deletes wait.
+wxString DeletedFilesWaitNote(long days);
 
 // "Welcome, ann!" / "欢迎ann!"; the prefix and "!" alone without a login name.
 wxString Greeting(const wxString& loginName);

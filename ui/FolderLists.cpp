@@ -4,10 +4,9 @@
 #include "engine/Engine.h"
 #include "base/PathBytes.h"
 #include "settings/FolderRecords.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsKeys.h"
 
 #include <wx/clntdata.h>
+#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 
 wxString ItemGroupName(const wxItemContainer& list, int index)
@@ -23,31 +22,34 @@ int AppendFolderItem(wxItemContainer& list, const wxString& path, const wxString
     return list.Append(path, new wxStringClientData(group));
 }
 
+// GTK's read-only combo box does not redraw when the text of its selected entry changes:
+// the shown text is set as well.
+void ShowSourceEntry(wxComboBox& sources, int index)
+{
+    sources.SetSelection(index);
+    sources.wxTextEntry::ChangeValue(index == wxNOT_FOUND ? wxString() : sources.GetString(unsigned(index)));
+}
+
 void LoadSourceList(FolderRecords& records, wxItemContainer& sources)
 {
     sources.Clear();
-    for (const PathGroup& group : records.Sources().Load())
+    for (const PathGroup& group : records.LoadSources())
         sources.Append(group.path);
 }
 
 void LoadBackupList(const FolderRecords& records, int source, wxItemContainer& backups)
 {
-    const wxString group = records.SourceGroupPath(source);
-    if (group.empty())
+    if (records.SourceGroupPath(source).empty())
         return;
     backups.Clear();
-    for (const PathGroup& backup : GroupsWithPath(group + "/" + keys::BackupFolders))
+    for (const PathGroup& backup : records.BackupGroups(source))
         AppendFolderItem(backups, backup.path, backup.name);
 }
 
-void SaveBackupList(const FolderRecords& records, int source, const wxItemContainer& backups)
+void SaveBackupList(FolderRecords& records, int source, const wxItemContainer& backups)
 {
-    const wxString group = records.SourceGroupPath(source);
-    if (group.empty())
-        return;
-    const wxString parent = group + "/" + keys::BackupFolders;
     for (unsigned i = 0; i < backups.GetCount(); ++i)
-        WriteText(parent + "/" + ItemGroupName(backups, int(i)) + "/" + keys::Path, backups.GetString(i));
+        records.SetBackupGroupPath(source, ItemGroupName(backups, int(i)), backups.GetString(i));
 }
 
 bool BackupHoldsMoreThanBackup(const wxString& backupPath, const wxString& sourcePath)

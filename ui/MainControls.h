@@ -57,5 +57,6 @@ struct MainControls {
     wxTextCtrl* textctrlClear = nullptr;
     wxCheckBox* checkboxQuiet = nullptr;
     wxCheckBox* checkboxIgnoreFileTime = nullptr;
-
+    wxCheckBox* checkboxVersions = nullptr;
+    wxTextCtrl* textctrlVersions = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "ui/MainFrame.h"
 
 #include "resources/Icons.h"
+#include "settings/SettingsStore.h"
 #include "text/Texts.h"
 #include "ui/FolderLists.h"
 #include "ui/MainLayout.h"
 #include "ui/MainStatusBar.h"
+#include "ui/TrayIcon.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -22,31 +24,16 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CHECKBOX(ID_BACKUP_DISABLED, MainFrame::OnBackupDisabledClicked)
-    EVT_BUTTON(ID_SOURCE_DELETE, MainFrame::OnSourceDelete)
-    EVT_BUTTON(ID_SOURCE_ADD, MainFrame::OnSourceAdd)
-    EVT_BUTTON(ID_SOURCE_CHANGE, MainFrame::OnSourceChange)
-    EVT_BUTTON(ID_BACKUP_DELETE, MainFrame::OnBackupDelete)
-    EVT_BUTTON(ID_BACKUP_ADD, MainFrame::OnBackupAdd)
-    EVT_BUTTON(ID_BACKUP_CHANGE, MainFrame::OnBackupChange)
-    EVT_TOGGLEBUTTON(ID_BACKUP_NOW, MainFrame::OnBackupNowToggled)
-    EVT_BUTTON(ID_HIDE, MainFrame::OnHide)
-    EVT_COMBOBOX(ID_SOURCE_LIST, MainFrame::OnSourceSelected)
-    EVT_LISTBOX(ID_BACKUP_LIST, MainFrame::OnBackupSelected)
-    EVT_CHECKBOX(ID_WHEN_EXIT, MainFrame::OnWhenExitClicked)
-    EVT_CHECKBOX(ID_CLEAR, MainFrame::OnClearClicked)
-    EVT_CHECKBOX(ID_QUIET, MainFrame::OnQuietOrIgnoreTimeClicked)
-    EVT_CHECKBOX(ID_IGNORE_FILE_TIME, MainFrame::OnQuietOrIgnoreTimeClicked)
-    EVT_ICONIZE(MainFrame::OnIconize)
-    EVT_CLOSE(MainFrame::OnClose)
-    EVT_SIZE(MainFrame::OnFrameSize)
-wxEND_EVENT_TABLE()
-
-MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    : m_run(*this),
+MainFrame::MainFrame(SettingsStore& store, const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : m_store(store),
+      m_records(store),
+      m_options(*this, *this, m_records, *this),
+      m_folders(*this, *this, m_records, *this, m_options),
+      m_hiding(*this),
+      m_run(*this),
       // A tick during a run is not counted.
-      m_schedule([this] { return IsRunPressed() || IsRunning(); }, [this] { RunBackup(TriggerTimer); })
+      m_schedule([this] { return IsRunPressed() || IsRunning(); }, [this] { RunBackup(TriggerTimer); }),
+      m_closing(*this, store)
 {
     Create(nullptr, wxID_ANY, title, pos, size, style);
     SetIcon(LoadProgramIcon("A"));
@@ -58,7 +45,19 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     m_schedule.Start();
     panelMain = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     LayOutMainControls(*this);
-    textctrlClear->Bind(wxEVT_TEXT, &MainFrame::OnClearDaysTyped, this);
+    Bind(wxEVT_TOGGLEBUTTON, &MainFrame::OnBackupNowToggled, this, ID_BACKUP_NOW);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { HideToTray(); }, ID_HIDE);
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+        if (event.IsIconized())
+            HideToTray();
+        else
+            m_hiding.RestoredFromWindowList();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitAllControls();
+        m_hiding.NoteFrameExtra();
+    });
     panelMain->SetAutoLayout(true);
     FitAllControls();
     buttonHide->SetFocus();
@@ -97,16 +96,14 @@ void MainFrame::FitAllControls()
         SetSize(std::max(size.GetWidth(), newMinimum.GetWidth()), std::max(size.GetHeight(), newMinimum.GetHeight()));
 }
 
-void MainFrame::OnFrameSize(wxSizeEvent& event)
+void MainFrame::HideToTray()
 {
-    event.Skip();
-    FitAllControls();
-    NoteFrameExtra();
-}
-
-void MainFrame::ListSources()
-{
-    LoadSourceList(m_records, *comboboxSource);
+    if (!IsRunPressed()) {
+        const TaskRef selected = m_records.SelectedTask();
+        m_folders.SaveCurrentSource(selected.source, selected.backup);
+    }
+    UpdateTrayIcon(wxString());
+    m_hiding.Hide(m_trayIcon && m_trayIcon->KeepsWindowReachable());
 }
 
 int MainFrame::SourceCount() const
@@ -116,41 +113,47 @@ int MainFrame::SourceCount() const
 
 // ---- FolderView ----
 
-wxCheckBox* MainFrame::FlagControl(OptionControl control) const
+namespace {
+
+wxCheckBox* FlagControl(const MainControls& c, OptionControl control)
 {
     switch (control) {
-    case OptionControl::SourceDisabled: return checkboxSourceDisabled;
-    case OptionControl::BackupDisabled: return checkboxBackupDisabled;
-    case OptionControl::WhenStart: return checkboxStart;
-    case OptionControl::WhenExit: return checkboxExit;
-    case OptionControl::Every: return checkboxEvery;
-    case OptionControl::Exclude: return checkboxExclude;
-    case OptionControl::Clear: return checkboxClear;
-    case OptionControl::Quiet: return checkboxQuiet;
-    case OptionControl::IgnoreFileTime: return checkboxIgnoreFileTime;
+    case OptionControl::SourceDisabled: return c.checkboxSourceDisabled;
+    case OptionControl::BackupDisabled: return c.checkboxBackupDisabled;
+    case OptionControl::WhenStart: return c.checkboxStart;
+    case OptionControl::WhenExit: return c.checkboxExit;
+    case OptionControl::Every: return c.checkboxEvery;
+    case OptionControl::Exclude: return c.checkboxExclude;
+    case OptionControl::Clear: return c.checkboxClear;
+    case OptionControl::Quiet: return c.checkboxQuiet;
+    case OptionControl::IgnoreFileTime: return c.checkboxIgnoreFileTime;
+    case OptionControl::KeepVersions: return c.checkboxVersions;
     default: return nullptr;
     }
 }
 
-wxTextCtrl* MainFrame::TextControl(OptionControl control) const
+wxTextCtrl* TextControl(const MainControls& c, OptionControl control)
 {
     switch (control) {
-    case OptionControl::EveryMinutes: return textctrlEvery;
-    case OptionControl::ExcludeText: return textctrlExclude;
-    case OptionControl::ClearDays: return textctrlClear;
+    case OptionControl::EveryMinutes: return c.textctrlEvery;
+    case OptionControl::ExcludeText: return c.textctrlExclude;
+    case OptionControl::ClearDays: return c.textctrlClear;
+    case OptionControl::VersionDays: return c.textctrlVersions;
     default: return nullptr;
     }
 }
+
+}  // namespace
 
 void MainFrame::ShowFlag(OptionControl control, bool value)
 {
-    if (wxCheckBox* box = FlagControl(control))
+    if (wxCheckBox* box = FlagControl(*this, control))
         box->SetValue(value);
 }
 
 void MainFrame::ShowText(OptionControl control, const wxString& text)
 {
-    if (wxTextCtrl* edit = TextControl(control))
+    if (wxTextCtrl* edit = TextControl(*this, control))
         edit->ChangeValue(text);
 }
 
@@ -159,16 +162,7 @@ void MainFrame::ShowSourcePath(int index, const wxString& path)
     if (index < 0 || index >= SourceCount())
         return;
     comboboxSource->SetString(unsigned(index), path);
-    ShowSourceEntry(index);
-}
-
-// GTK's read-only combo box does not redraw when the text of its selected entry changes:
-// the shown text is set as well.
-void MainFrame::ShowSourceEntry(int index)
-{
-    comboboxSource->SetSelection(index);
-    comboboxSource->wxTextEntry::ChangeValue(index == wxNOT_FOUND ? wxString()
-                                                                  : comboboxSource->GetString(unsigned(index)));
+    ShowSourceEntry(*comboboxSource, index);
 }
 
 void MainFrame::ShowBackupPath(int index, const wxString& path)

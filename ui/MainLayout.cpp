@@ -57,6 +57,20 @@ wxTextCtrl* CreateNumberBox(wxPanel* p, const wxString& value)
     return box;
 }
 
+// A check box, its number box holding `value` and the unit after it, in one row and that (tab)
+// order: every N minutes, clearing after N days, versions kept for N days.
+wxBoxSizer* CreateNumberRow(wxPanel* p, int id, const UiText& label, const wxString& value, const UiText& unit,
+                            wxCheckBox*& box, wxTextCtrl*& number)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    box = new wxCheckBox(p, id, Tr(label));
+    row->Add(box, 0, wxALIGN_CENTER_VERTICAL, 0);
+    number = CreateNumberBox(p, value);
+    row->Add(number, 0, wxALIGN_CENTER_VERTICAL, 0);
+    row->Add(new wxStaticText(p, wxID_ANY, Tr(unit)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    return row;
+}
+
 }  // namespace
 
 // Alignment flags that the sizers ignore (an alignment along the sizer's own direction, or
@@ -101,12 +115,7 @@ void LayOutMainControls(MainControls& c)
     c.checkboxExit = new wxCheckBox(p, ID_WHEN_EXIT, Tr(texts::WhenExit));
     startExitRow->Add(c.checkboxExit, 0, wxLEFT, 5);
     autoBox->Add(startExitRow, 0, wxLEFT | wxTOP, 10);
-    auto* everyRow = new wxBoxSizer(wxHORIZONTAL);
-    c.checkboxEvery = new wxCheckBox(p, wxID_ANY, Tr(texts::Every));
-    everyRow->Add(c.checkboxEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
-    c.textctrlEvery = CreateNumberBox(p, "60");
-    everyRow->Add(c.textctrlEvery, 0, wxALIGN_CENTER_VERTICAL, 0);
-    everyRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Minutes)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    wxBoxSizer* everyRow = CreateNumberRow(p, wxID_ANY, texts::Every, "60", texts::Minutes, c.checkboxEvery, c.textctrlEvery);
     autoBox->Add(everyRow, 0, wxLEFT | wxTOP, 10);
     autoGroup->Add(autoBox, 0, 0, 0);
     middleRow->Add(autoGroup, 0, wxLEFT | wxRIGHT, 5);
@@ -133,18 +142,18 @@ void LayOutMainControls(MainControls& c)
     mainSizer->Add(exclusionRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     mainSizer->Add(1, 1, 0, 0, 0);
 
-    auto* clearingRow = new wxBoxSizer(wxHORIZONTAL);
-    c.checkboxClear = new wxCheckBox(p, ID_CLEAR, Tr(texts::Clear));
-    clearingRow->Add(c.checkboxClear, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxLEFT, 0);
-    c.textctrlClear = CreateNumberBox(p, "30");
-    clearingRow->Add(c.textctrlClear, 0, wxALIGN_CENTER_VERTICAL, 0);
-    clearingRow->Add(new wxStaticText(p, wxID_ANY, Tr(texts::Days)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    wxBoxSizer* clearingRow = CreateNumberRow(p, ID_CLEAR, texts::Clear, "30", texts::Days, c.checkboxClear, c.textctrlClear);
     c.checkboxQuiet = new wxCheckBox(p, ID_QUIET, Tr(texts::NoWarnings));
     clearingRow->Add(c.checkboxQuiet, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     c.checkboxIgnoreFileTime = new wxCheckBox(p, ID_IGNORE_FILE_TIME, Tr(texts::IgnoreFileTime));
     clearingRow->Add(c.checkboxIgnoreFileTime, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     // The same margin on the right as the rows above, so its last box never meets the edge.
     mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    wxBoxSizer* versionsRow = CreateNumberRow(p, wxID_ANY, texts::KeepVersions, "30", texts::VersionDays,
+                                              c.checkboxVersions, c.textctrlVersions);
+    mainSizer->Add(-1, 3, 0, 0, 0);
+    mainSizer->Add(versionsRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     p->SetSizer(mainSizer);
 }

@@ -22,6 +22,7 @@ void MainFrame::EnableControls(bool enable)
         buttonSourceDelete, buttonSourceAdd, buttonSourceChange, buttonBackupDelete, buttonBackupAdd,
         buttonBackupChange, comboboxSource, listboxBackup, checkboxStart, checkboxExit, checkboxEvery,
         textctrlEvery, checkboxExclude, textctrlExclude, checkboxClear, textctrlClear,
+        checkboxVersions, textctrlVersions,
     };
     for (wxWindow* control : controls)
         control->Enable(enable);
@@ -49,7 +50,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
     m_schedule.Stop();
 
     const TaskRef selected = m_records.SelectedTask();
-    SaveCurrentSource(selected.source, selected.backup);
+    m_folders.SaveCurrentSource(selected.source, selected.backup);
     togglebuttonBackupNow->SetValue(true);
 
     RunRequest request;
@@ -93,10 +94,10 @@ void MainFrame::OnRunFinished(const engine::RunReport& report)
     NotifyRunEnd(report);
     EnableControls(true);
     if (EndedAtDueSource(m_plan, report))
-        SelectSource(m_records.SelectedSource(), false);
+        m_folders.SelectSource(m_records.SelectedSource(), false);
     togglebuttonBackupNow->SetValue(false);
     UpdateTrayIcon(wxString());
     m_schedule.Start();
-    if (m_close.AwaitsRunEnd())
-        CallAfter(&MainFrame::FinishPendingClose);
+    if (m_closing.AwaitsRunEnd())
+        CallAfter([this] { m_closing.RunEnded(); });
 }

@@ -8,7 +8,7 @@ void MainFrame::NotifyRunEnd(const engine::RunReport& report)
 {
     // The window's own record of hiding comes first: a window withdrawn just after it was
     // shown can take a late map notice that makes the toolkit count it as shown again.
-    const bool unwatched = m_unattended || m_hiddenToTray || m_minimisedToHide || !IsShown() || IsIconized();
+    const bool unwatched = m_closing.Unattended() || m_hiding.Hidden() || !IsShown() || IsIconized();
     if (!unwatched || !m_sendNotice)
         return;
     const std::optional<wxString> text = RunNoticeText(m_run.Job(), report);

@@ -56,7 +56,7 @@ protected:
         return bytes;
     }
     // Every folder path in the store, as bytes.
-    static std::set<std::string> StoredPaths()
+    std::set<std::string> StoredPaths() const
     {
         std::set<std::string> paths;
         for (const auto& [key, value] : AllSettings()) {

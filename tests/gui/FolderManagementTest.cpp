@@ -30,7 +30,7 @@ protected:
         OpenWindow();
     }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
-    static wxString Stored(const wxString& key) { return AllSettings()[key]; }
+    wxString Stored(const wxString& key) const { return AllSettings()[key]; }
 };
 
 // Ann's settings with another stored backup selection of her Documents.

@@ -31,31 +31,37 @@ protected:
         wxMkdir(scratch / "src");
         wxMkdir(scratch / "out");
         IniText ini;
-        ini.Source("s0", scratch / "src").Task("s0", "b0", backup, {{"textctrlclear", "30"}});
+        ini.Source("s0", scratch / "src").Task("s0", "b0", backup, {{"textctrlclear", "30"}, {"textctrlversions", "30"}});
         WriteSettings(ini.Text());
         OpenWindow(wxLANGUAGE_ENGLISH);
     }
-    static wxString StoredDays() { return AllSettings()["/workingfolders/s0/backupfolders/b0/textctrlclear"]; }
+    wxString StoredDays(const char* key) const { return AllSettings()[wxString("/workingfolders/s0/backupfolders/b0/") + key]; }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 };
 
 TEST_F(SettingsFaultsTest, ADaysEntryThatIsNoNumberKeepsTheStoredDaysAndTheBoxSaysSo)
 {
     OpenWithBackup(scratch / "out");
-    for (const char* entry : {"", "abc", "  days"}) {
-        SCOPED_TRACE(entry);
-        Controls(frame).textctrlClear->SetValue(entry);  // as typed: the box hears of it
-        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), DaysEntryKept(entry, 30));
-        frame->SaveTaskOptions(0, 0);
-        EXPECT_EQ(StoredDays(), "30");
-        EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "30");
-        EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
-        EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "") << "the box shows a number again";
+    const std::pair<wxTextCtrl*, const char*> daysBoxes[] = {
+        {Controls(frame).textctrlClear, "textctrlclear"},
+        {Controls(frame).textctrlVersions, "textctrlversions"},
+    };
+    for (const auto& [box, key] : daysBoxes) {
+        for (const char* entry : {"", "abc", "  days"}) {
+            SCOPED_TRACE(std::string(key) + " " + entry);
+            box->SetValue(entry);  // as typed: the box hears of it
+            EXPECT_EQ(box->GetToolTipText(), DaysEntryKept(entry, 30));
+            MainFrameTestPeer::Options(*frame).Save(0, 0);
+            EXPECT_EQ(StoredDays(key), "30");
+            EXPECT_EQ(box->GetValue(), "30");
+            EXPECT_EQ(Status(), DaysEntryKept(entry, 30));
+            EXPECT_EQ(box->GetToolTipText(), "") << "the box shows a number again";
+        }
+        box->SetValue("0");
+        EXPECT_EQ(box->GetToolTipText(), "");
+        MainFrameTestPeer::Options(*frame).Save(0, 0);
+        EXPECT_EQ(StoredDays(key), "0") << "0 is a number of days";
     }
-    Controls(frame).textctrlClear->SetValue("0");
-    EXPECT_EQ(Controls(frame).textctrlClear->GetToolTipText(), "");
-    frame->SaveTaskOptions(0, 0);
-    EXPECT_EQ(StoredDays(), "0") << "0 is a number of days";
 }
 
 TEST_F(SettingsFaultsTest, AddAndChangeWarnWhenTheBackupFolderContainsTheSource)
@@ -92,8 +98,7 @@ TEST_F(SettingsFaultsTest, WhatReadingADamagedFileFoundIsOneMessageInTheWindow)
 {
     WriteSettings("[workingfolders/a]\npath=/a\n=x\nno equals\n[workingfolders/a]\npath=/b\n");
     OpenWindow(wxLANGUAGE_ENGLISH);
-    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
-    ASSERT_TRUE(store);
+    const auto* store = &settings->Store();
     ASSERT_EQ(store->Problems().size(), 3u);
     SessionLog* log = new SessionLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
@@ -119,8 +124,7 @@ protected:
         frame->Schedule().SetMinutes(9);
         ASSERT_TRUE(wxRemoveFile(settings->FilePath()));
         WriteFile(settings->FilePath() + "/keep", "old");
-        store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
-        ASSERT_TRUE(store);
+        store = &settings->Store();
     }
     void ExpectNothingWrittenOrLeft()
     {

@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <atomic>
@@ -75,7 +76,7 @@ protected:
     // Starts the tasks due in once mode, as once mode does before the window exists.
     std::unique_ptr<RunSession> StartDueTasks()
     {
-        plan = PlanOnceRun();
+        plan = PlanOnceRun(settings->Store());
         auto session = std::make_unique<RunSession>();
         session->SetTap(&tap);
         session->Start(plan.job, RunSession::Events());
@@ -113,7 +114,10 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     frame->AdoptRun(std::move(session), plan);
     EXPECT_TRUE(frame->IsRunning());
     EXPECT_TRUE(Controls(frame).togglebuttonBackupNow->GetValue());
-    EXPECT_FALSE(Controls(frame).checkboxClear->IsEnabled());
+    const wxWindow* optionControls[] = {Controls(frame).checkboxClear, Controls(frame).checkboxVersions,
+                                        Controls(frame).textctrlVersions};
+    for (const wxWindow* control : optionControls)
+        EXPECT_FALSE(control->IsEnabled()) << control->GetName();
     // Not released: a tick of the progress timer shows nothing, and nothing has reached the log.
     frame->Runs().Follow();
     EXPECT_EQ(0, frame->StatusBar()->progressGauge->GetValue());
@@ -124,7 +128,8 @@ TEST_F(StartedRunTest, ARunThatEndedBeforeTheWindowExistedIsShownWhole)
     WaitForRunEnd();
 
     EXPECT_FALSE(Controls(frame).togglebuttonBackupNow->GetValue());
-    EXPECT_TRUE(Controls(frame).checkboxClear->IsEnabled());
+    for (const wxWindow* control : optionControls)
+        EXPECT_TRUE(control->IsEnabled()) << control->GetName();
     const wxGauge* gauge = frame->StatusBar()->progressGauge;
     EXPECT_EQ(39, gauge->GetRange());
     EXPECT_EQ(gauge->GetRange(), gauge->GetValue());
@@ -146,7 +151,7 @@ TEST_F(StartedRunTest, ACloseBeforeTheEventsAreReleasedCancelsTheRun)
     tap.holdAtFirstError = true;
     std::unique_ptr<RunSession> session = StartDueTasks();
     OpenWindow();
-    frame->SetUnattended(true);
+    frame->Closing().SetUnattended(true);
     frame->AdoptRun(std::move(session), plan);
 
     frame->Close();

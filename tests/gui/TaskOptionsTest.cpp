@@ -26,7 +26,7 @@ protected:
         WriteSettings(AnnsSettings);
         OpenWindow(language);
     }
-    static wxString Stored(const wxString& key) { return AllSettings()[key]; }
+    wxString Stored(const wxString& key) const { return AllSettings()[key]; }
 };
 
 const OptionValues DiskTaskAsStored = {
@@ -41,6 +41,8 @@ const OptionValues DiskTaskAsStored = {
     {"No warnings", "unchecked"},
     {"Ignore file time", "checked"},
     {"backup Disabled", "checked"},
+    {"Keep replaced files", "checked"},
+    {"versions days", "14"},
     {"status", "2 copied, 0 deleted, 0 errors.2026-03-01 09:30:00"},
 };
 
@@ -58,6 +60,8 @@ OptionValues Defaults()
         {"No warnings", "checked"},
         {"Ignore file time", "unchecked"},
         {"backup Disabled", "unchecked"},
+        {"Keep replaced files", "unchecked"},
+        {"versions days", "30"},
         {"status", ("Welcome, " + wxGetUserId() + "!").utf8_string()},
     };
 }
@@ -72,11 +76,13 @@ TEST_F(TaskOptionsTest, EveryControlIsLoadedAndSavedForItsTask)
     // Turn every control around, then pick the other backup folder: the shown task is stored.
     for (wxCheckBox* box : {Controls(frame).checkboxStart, Controls(frame).checkboxExit, Controls(frame).checkboxEvery, Controls(frame).checkboxExclude,
                             Controls(frame).checkboxClear, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
-                            Controls(frame).checkboxBackupDisabled, Controls(frame).checkboxSourceDisabled})
+                            Controls(frame).checkboxBackupDisabled, Controls(frame).checkboxSourceDisabled,
+                            Controls(frame).checkboxVersions})
         box->SetValue(!box->GetValue());
     Controls(frame).textctrlEvery->ChangeValue("90 min");
     Controls(frame).textctrlExclude->ChangeValue("*.mp3; *\\Cache\\*");
     Controls(frame).textctrlClear->ChangeValue("12 days");
+    Controls(frame).textctrlVersions->ChangeValue("21 days");
     frame->SetStatusText("Source '/home/ann/Pictures' added.", 0);
     ChooseBackup(*frame, 1);
 
@@ -87,6 +93,7 @@ TEST_F(TaskOptionsTest, EveryControlIsLoadedAndSavedForItsTask)
         {"checkboxexclude", "1"}, {"textctrlexclude", "*.mp3; *\\Cache\\*"}, {"checkboxclear", "0"},
         {"textctrlclear", "12"}, {"quiet", "1"}, {"ignorefiletime", "0"}, {"disabled", "0"},
         {"statustext", "Source '/home/ann/Pictures' added."}, {"path", "/media/ann/Disk/Documents"},
+        {"checkboxversions", "0"}, {"textctrlversions", "21"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(stored.at(task + key), value) << key;
@@ -106,11 +113,15 @@ TEST_F(TaskOptionsTest, EveryControlIsLoadedAndSavedForItsTask)
     edited["minutes"] = "90";
     edited["wildcards"] = "*.mp3; *\\Cache\\*";
     edited["days"] = "12";
+    edited["versions days"] = "21";
     edited["status"] = "Source '/home/ann/Pictures' added.";
     EXPECT_EQ(ShownOptions(*frame), edited);
     // the second task got the defaults and the greeting written when it was left
     EXPECT_EQ(Stored(wxString(AnnsNasTask) + "/textctrlevery"), "60");
     EXPECT_EQ(Stored(wxString(AnnsNasTask) + "/statustext"), "Welcome, " + wxGetUserId() + "!");
+    // ... but not the kept versions, which a file that never set them does not hold
+    EXPECT_EQ(AllSettings().count(wxString(AnnsNasTask) + "/checkboxversions"), 0u);
+    EXPECT_EQ(AllSettings().count(wxString(AnnsNasTask) + "/textctrlversions"), 0u);
 }
 
 TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
@@ -122,6 +133,7 @@ TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
         const char* storedMinutes;
         const char* storedDays;
     };
+    // The days of kept versions are read as the clearing days.
     const Case cases[] = {
         {"0", "-3", "1", "0"},       {"abc", "12 days", "1", "12"}, {"90 min", "", "90", "12"},
         {"  7", "+4", "7", "4"},     {"-20", "0", "1", "0"},        {"99999999999999999999", "45x", "9223372036854775807", "45"},
@@ -130,15 +142,18 @@ TEST_F(TaskOptionsTest, NumbersAreReadAsStrtolReadsThemAndKeptInRange)
         SCOPED_TRACE(c.minutes);
         Controls(frame).textctrlEvery->ChangeValue(c.minutes);
         Controls(frame).textctrlClear->ChangeValue(c.days);
-        frame->SaveTaskOptions(0, 0);
+        Controls(frame).textctrlVersions->ChangeValue(c.days);
+        MainFrameTestPeer::Options(*frame).Save(0, 0);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlevery"), c.storedMinutes);
         EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlclear"), c.storedDays);
+        EXPECT_EQ(Stored(wxString(AnnsDiskTask) + "/textctrlversions"), c.storedDays);
         // the text stays as typed until the task is loaded again
         EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), c.minutes);
     }
-    frame->LoadTaskOptions(0, 0);
+    MainFrameTestPeer::Options(*frame).Load(0, 0);
     EXPECT_EQ(Controls(frame).textctrlEvery->GetValue(), "9223372036854775807");
     EXPECT_EQ(Controls(frame).textctrlClear->GetValue(), "45");
+    EXPECT_EQ(Controls(frame).textctrlVersions->GetValue(), "45");
 }
 
 TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
@@ -152,7 +167,7 @@ TEST_F(TaskOptionsTest, WithoutATaskTheDefaultsAreShownAndNothingIsStored)
         {"stored backup index past the end",
          [](MainFrame& f) {
              f.Records().SetSelectedBackup(0, 2);
-             f.SelectSource(0, false);
+             f.Folders().SelectSource(0, false);
          }},
     };
     for (const Case& c : cases) {
@@ -193,17 +208,18 @@ TEST_F(TaskOptionsTest, WithoutSourcesClicksStoreNothing)
 // Answers the clearing warning and notes what the store held for the box meanwhile.
 class ExpectWarningBeforeStore : public ExpectMessage {
 public:
-    ExpectWarningBeforeStore(SeenMessage* seen, wxString* storedMeanwhile)
-        : ExpectMessage(wxID_OK, seen), m_storedMeanwhile(storedMeanwhile) {}
+    ExpectWarningBeforeStore(const wxConfigBase& store, SeenMessage* seen, wxString* storedMeanwhile)
+        : ExpectMessage(wxID_OK, seen), m_store(store), m_storedMeanwhile(storedMeanwhile) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
-        *m_storedMeanwhile = ReadText(wxString(AnnsNasTask) + "/checkboxclear", "(absent)");
+        *m_storedMeanwhile = ReadText(m_store, wxString(AnnsNasTask) + "/checkboxclear", "(absent)");
         return ExpectMessage::OnInvoked(dialog);
     }
 
 private:
+    const wxConfigBase& m_store;
     wxString* m_storedMeanwhile;
 };
 
@@ -228,7 +244,7 @@ TEST_F(TaskOptionsTest, CheckingClearWarnsEvenWithNoWarningsThenStores)
         SeenMessage seen;
         wxString storedMeanwhile;
         wxTEST_DIALOG((Click(Controls(frame).checkboxClear), WaitUntil([this] { return Controls(frame).checkboxClear->GetValue(); })),
-                      ExpectWarningBeforeStore(&seen, &storedMeanwhile));
+                      ExpectWarningBeforeStore(settings->Store(), &seen, &storedMeanwhile));
         EXPECT_EQ(seen.caption, wxString::FromUTF8(c.caption));
         EXPECT_EQ(seen.message, wxString::FromUTF8(c.text));
         EXPECT_EQ(seen.style & (wxOK | wxICON_EXCLAMATION), wxOK | wxICON_EXCLAMATION);
@@ -239,6 +255,38 @@ TEST_F(TaskOptionsTest, CheckingClearWarnsEvenWithNoWarningsThenStores)
         Click(Controls(frame).checkboxClear);
         ASSERT_TRUE(WaitUntil([this] { return Stored(wxString(AnnsNasTask) + "/checkboxclear") == "0"; }));
         EXPECT_FALSE(Controls(frame).checkboxClear->GetValue());
+        CloseWindow();
+    }
+}
+
+TEST_F(TaskOptionsTest, TheClearingWarningSaysWhereDeletedFilesWaitWhenVersionsAreKept)
+{
+    struct Case {
+        int language;
+        bool keepVersions;
+        const char* text;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH, true,
+         "Enable this checkbox will clear the backup folder\nby deleting all files which are not in source folder!\n\n"
+         "Deleted files are not removed at once: they wait 14 days\nin the folder \".brisvane-versions\" of the backup "
+         "folder."},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, true,
+         "选中此项将清除备份目录中, 所有不在源目录中的文件!\n\n"
+         "被删除的文件不会立即移除: 它们在备份目录的\n\".brisvane-versions\"文件夹中保留 14 天。"},
+        {wxLANGUAGE_ENGLISH, false,
+         "Enable this checkbox will clear the backup folder\nby deleting all files which are not in source folder!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OpenAnnsWindow(c.language);
+        ChooseBackup(*frame, 1);
+        SetBox(*frame, Controls(frame).checkboxVersions, c.keepVersions);
+        Controls(frame).textctrlVersions->ChangeValue("14");
+        SeenMessage seen;
+        wxTEST_DIALOG((Click(Controls(frame).checkboxClear), WaitUntil([this] { return Controls(frame).checkboxClear->GetValue(); })),
+                      ExpectMessage(wxID_OK, &seen));
+        EXPECT_EQ(seen.message, wxString::FromUTF8(c.text));
         CloseWindow();
     }
 }

@@ -34,7 +34,7 @@ TEST_F(TimerTest, TheTickThatMakesTheCounterAMultipleOfThePeriodRunsTheTask)
                      .Global("elapsed", c.counter)
                      .Source("s0", Folder("s0"))
                      .Task("s0", "b0", Folder("out"), {{"textctrlevery", c.every}}));
-        frame->Schedule().SetMinutes(ReadNumber("/global/elapsed", 0));  // as start-up reads it
+        frame->Schedule().SetMinutes(ReadNumber(settings->Store(), "/global/elapsed", 0));  // as start-up reads it
 
         Tick();
         WaitForRunEnd();

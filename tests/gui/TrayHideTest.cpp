@@ -60,8 +60,8 @@ TEST_F(TrayHideTest, HidingWhileIdleStoresTheShownOptionsAndStatusAndLeavesOnlyT
 
         Hide(how);
 
-        EXPECT_EQ(ReadNumber(TaskKey("textctrlevery"), 0), 17);
-        EXPECT_EQ(ReadText(TaskKey("statustext"), ""), "a message of the moment");
+        EXPECT_EQ(ReadNumber(settings->Store(), TaskKey("textctrlevery"), 0), 17);
+        EXPECT_EQ(ReadText(settings->Store(), TaskKey("statustext"), ""), "a message of the moment");
         ASSERT_FALSE(tray->updates.empty());
         EXPECT_EQ(tray->updates.back().picture, TrayPicture::Idle);
         EXPECT_EQ(tray->updates.back().tooltip, program::WindowTitle());
@@ -85,7 +85,7 @@ TEST_F(TrayHideTest, HidingDuringARunStoresNothingAndShowsTheProgressAsTooltip)
         },
         [&] { frame->RunBackup(TriggerManual); });
 
-    EXPECT_EQ(ReadNumber(TaskKey("textctrlevery"), 0), 60);
+    EXPECT_EQ(ReadNumber(settings->Store(), TaskKey("textctrlevery"), 0), 60);
     ASSERT_GT(tray->updates.size(), hideUpdate);
     EXPECT_EQ(tray->updates[hideUpdate].picture, TrayPicture::Busy);
     EXPECT_EQ(tray->updates[hideUpdate].tooltip, "s0->out(12) 42%");

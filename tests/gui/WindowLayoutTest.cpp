@@ -96,6 +96,7 @@ TEST_F(WindowLayoutTest, TabOrderAndDefaultButton)
         Controls(frame).checkboxEvery, Controls(frame).textctrlEvery, Controls(frame).checkboxAll, Controls(frame).togglebuttonBackupNow,
         Controls(frame).buttonHide, Controls(frame).checkboxExclude, Controls(frame).textctrlExclude, Controls(frame).checkboxClear,
         Controls(frame).textctrlClear, Controls(frame).checkboxQuiet, Controls(frame).checkboxIgnoreFileTime,
+        Controls(frame).checkboxVersions, Controls(frame).textctrlVersions,
     };
     std::vector<wxWindow*> focusable;
     for (wxWindow* child : Controls(frame).panelMain->GetChildren()) {

@@ -24,6 +24,8 @@ textctrlclear=7
 quiet=0
 ignorefiletime=1
 disabled=1
+checkboxversions=1
+textctrlversions=14
 statustext=2 copied, 0 deleted, 0 errors.2026-03-01 09:30:00
 [workingfolders/_home_ann_Music]
 path=/home/ann/Music

@@ -36,7 +36,7 @@ void RunFixture::OpenWith(const IniText& ini)
 
 wxString RunFixture::StoredStatus(const std::string& source, const std::string& task) const
 {
-    return ReadText(wxString::FromUTF8("/workingfolders/" + source + "/backupfolders/" + task + "/statustext"),
+    return ReadText(settings->Store(), wxString::FromUTF8("/workingfolders/" + source + "/backupfolders/" + task + "/statustext"),
                     "<none>");
 }
 

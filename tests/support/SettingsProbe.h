@@ -35,9 +35,8 @@ inline void CollectSettingsEntries(wxConfigBase& config, const wxString& group, 
 }
 
 // Every entry of the store, keyed by its absolute path ("/global/elapsed" and so on).
-inline SettingsEntries AllSettings()
+inline SettingsEntries AllSettings(wxConfigBase& config)
 {
-    wxConfigBase& config = *wxConfigBase::Get();
     const wxString previous = config.GetPath();
     SettingsEntries out;
     CollectSettingsEntries(config, wxString(), out);
@@ -46,9 +45,8 @@ inline SettingsEntries AllSettings()
 }
 
 // The subgroup names of `group` in the store's order.
-inline Names SettingsSubgroups(const wxString& group)
+inline Names SettingsSubgroups(wxConfigBase& config, const wxString& group)
 {
-    wxConfigBase& config = *wxConfigBase::Get();
     const wxString previous = config.GetPath();
     wxArrayString names;
     if (config.HasGroup(group)) {

@@ -28,6 +28,8 @@ inline OptionValues ShownOptions(const MainFrame& f)
         {"No warnings", box(Controls(f).checkboxQuiet)},
         {"Ignore file time", box(Controls(f).checkboxIgnoreFileTime)},
         {"backup Disabled", box(Controls(f).checkboxBackupDisabled)},
+        {"Keep replaced files", box(Controls(f).checkboxVersions)},
+        {"versions days", Controls(f).textctrlVersions->GetValue().utf8_string()},
         {"status", f.GetStatusBar()->GetStatusText(0).utf8_string()},
     };
 }

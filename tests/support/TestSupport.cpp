@@ -65,22 +65,18 @@ ScopedSettings::ScopedSettings(const wxString& dir) : m_dir(dir), m_previousDir(
 {
     wxSetWorkingDirectory(dir);
     m_config = OpenSettingsFile();
-    wxConfigBase::Set(m_config);
 }
 
 ScopedSettings::~ScopedSettings()
 {
-    wxConfigBase::Set(nullptr);
     delete m_config;
     wxSetWorkingDirectory(m_previousDir);
 }
 
 void ScopedSettings::Reopen()
 {
-    wxConfigBase::Set(nullptr);
     delete m_config;
     m_config = OpenSettingsFile();
-    wxConfigBase::Set(m_config);
 }
 
 wxString ScopedSettings::FilePath() const

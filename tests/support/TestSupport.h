@@ -1,6 +1,8 @@
 // Shared helpers of the test suites: scratch folders, a settings file per test, bounded waits.
 #pragma once
 
+#include "settings/SettingsStore.h"
+
 #include <wx/string.h>
 
 #include <chrono>
@@ -14,7 +16,6 @@ inline void PrintTo(const wxString& text, std::ostream* out)
     *out << '"' << text.utf8_string() << '"';
 }
 
-class SettingsStore;
 
 // A fresh folder below the build tree (not below /tmp, whose paths the default masks
 // exclude), removed with everything in it at the end of the test.
@@ -33,9 +34,8 @@ private:
     wxString m_path;
 };
 
-// Installs the program's settings object over Brisvane.ini in `dir` (the working directory
-// is switched there for the lifetime of the object) and deletes it (writing the file) at
-// the end.
+// Owns a settings store over Brisvane.ini in `dir` (the working directory is switched there
+// for the lifetime of the object) and deletes it (writing the file) at the end.
 class ScopedSettings {
 public:
     explicit ScopedSettings(const wxString& dir);
@@ -43,8 +43,10 @@ public:
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
 
-    // Writes the file now and opens it again, as a restart of the program would.
+    // Writes the file now and opens it again, as a restart of the program would: what held
+    // the store before must not use it any more.
     void Reopen();
+    SettingsStore& Store() const { return *m_config; }
     wxString FilePath() const;
 
 private:

@@ -75,7 +75,7 @@ inline std::string DescribeWindowAndStore(const MainFrame& frame)
         out << " [" << b << "]";
     out << "\nselected backup: " << Controls(frame).listboxBackup->GetSelection()
         << "\nstatus: " << frame.GetStatusBar()->GetStatusText(0) << "\n";
-    for (const auto& [key, value] : AllSettings())
+    for (const auto& [key, value] : AllSettings(MainFrameTestPeer::Store(frame)))
         out << key << "=" << value << "\n";
     return out.utf8_string();
 }

@@ -29,7 +29,7 @@ void WindowFixture::TearDown()
 void WindowFixture::WriteSettings(const std::string& ini)
 {
     // What the store still holds of an earlier window must not be written over the new file.
-    static_cast<SettingsStore*>(wxConfigBase::Get())->DisableAutoSave();
+    settings->Store().DisableAutoSave();
     WriteFile(settings->FilePath(), ini);
     settings->Reopen();
 }
@@ -37,7 +37,7 @@ void WindowFixture::WriteSettings(const std::string& ini)
 void WindowFixture::OpenWindow(int language)
 {
     SetUiLanguage(language < 0 ? int(wxLANGUAGE_ENGLISH) : language);
-    frame = new MainFrame(program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
+    frame = new MainFrame(settings->Store(), program::WindowTitle(), wxDefaultPosition, wxSize(450, 350), wxDEFAULT_FRAME_STYLE);
     if (withTray) {
         tray = new RecordingTrayIcon;
         tray->window = frame;

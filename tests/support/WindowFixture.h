@@ -2,7 +2,9 @@
 // built and filled the way start-up does it.
 #pragma once
 
+#include "SettingsProbe.h"
 #include "TestSupport.h"
+#include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,10 @@ protected:
     void CloseWindow();
     // The window has been destroyed and deleted (by the program's close handling, say).
     bool WindowGone() const;
+
+    // Every entry of the window's store, and the subgroups of `group` in it.
+    SettingsEntries AllSettings() const { return ::AllSettings(settings->Store()); }
+    Names SettingsSubgroups(const wxString& group) const { return ::SettingsSubgroups(settings->Store(), group); }
 
     // Simulated input on real controls: moves the pointer to the control's centre and clicks.
     void Click(wxWindow* control);

@@ -3,6 +3,7 @@
 #include "DialogHooks.h"
 
 #include <wx/app.h>
+#include <wx/config.h>
 #include <wx/log.h>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the framework on display %s\n", display);
         return 1;
     }
+    // No code under test may reach for a global settings store: none is made on demand.
+    wxConfigBase::DontCreateOnDemand();
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
         ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func << ": " << cond << " " << msg;

@@ -44,13 +44,18 @@ quiet=0
 const char* const DefaultMasks =
     "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
 
+// The settings of ThreeSources in `scratch`.
+std::unique_ptr<ScopedSettings> OpenThreeSources(const ScratchDir& scratch)
+{
+    WriteFile(scratch / "Brisvane.ini", ThreeSources);
+    return std::make_unique<ScopedSettings>(scratch.Path());
+}
+
 class FolderRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteFile(scratch / "Brisvane.ini", ThreeSources);
-        settings = std::make_unique<ScopedSettings>(scratch.Path());
-        records.Sources().Load();
+        records.LoadSources();
         ForgetShown();
     }
     void TearDown() override { SetUiLanguage(wxLANGUAGE_ENGLISH); }
@@ -58,9 +63,9 @@ protected:
     void ForgetShown() { view = FakeFolderView{}; }
 
     ScratchDir scratch;
-    std::unique_ptr<ScopedSettings> settings;
+    std::unique_ptr<ScopedSettings> settings = OpenThreeSources(scratch);
     FakeFolderView view;
-    FolderRecords records;
+    FolderRecords records{settings->Store()};
 };
 
 TEST_F(FolderRecordsTest, TaskKeysFollowStoreOrderOfTheirOwnSource)
@@ -95,8 +100,8 @@ TEST_F(FolderRecordsTest, TaskKeysFollowStoreOrderOfTheirOwnSource)
     EXPECT_EQ(records.CountBackupFolders(2), 1);
     EXPECT_EQ(records.CountBackupFolders(3), 0);
     EXPECT_EQ(records.CountBackupFolders(-1), 0);
-    EXPECT_EQ(NthBackupGroup(1, "/workingfolders/_src_b/backupfolders"), "_dst_3");
-    EXPECT_EQ(NthBackupGroup(2, "/workingfolders/_src_b/backupfolders"), "");
+    EXPECT_EQ(NthBackupGroup(settings->Store(), 1, "/workingfolders/_src_b/backupfolders"), "_dst_3");
+    EXPECT_EQ(NthBackupGroup(settings->Store(), 2, "/workingfolders/_src_b/backupfolders"), "");
 }
 
 // ---- every task option through one table ----
@@ -141,6 +146,8 @@ const Option TaskOptionCases[] = {
     FlagOption<&TaskOptions::quiet>("quiet", OptionControl::Quiet, "1", "0"),
     FlagOption<&TaskOptions::ignoreFileTime>("ignorefiletime", OptionControl::IgnoreFileTime, "0", "1"),
     FlagOption<&TaskOptions::disabled>("disabled", OptionControl::BackupDisabled, "0", "1"),
+    FlagOption<&TaskOptions::keepVersions>("checkboxversions", OptionControl::KeepVersions, "0", "1"),
+    NumberOption<&TaskOptions::versionDays>("textctrlversions", OptionControl::VersionDays, "30", "14"),
 };
 
 wxString Shown(const FakeFolderView& view, const Option& o)
@@ -176,7 +183,7 @@ TEST_F(FolderRecordsTest, EachOptionIsReadWrittenAndShownThroughItsKey)
     for (const Option& o : TaskOptionCases) {
         SCOPED_TRACE(o.key);
         // A stored value that is not the default is read...
-        WriteText(taskGroup + o.key, o.written);
+        WriteText(settings->Store(), taskGroup + o.key, o.written);
         TaskOptions read = records.Task(task);
         EXPECT_EQ(o.get(read), o.written);
         // ... shown in its own control...
@@ -186,7 +193,7 @@ TEST_F(FolderRecordsTest, EachOptionIsReadWrittenAndShownThroughItsKey)
         // ... and written back as the default under its own key, the others as they were.
         o.set(read, o.absent);
         records.SetTask(task, read);
-        EXPECT_EQ(AllSettings()[taskGroup + o.key], o.absent);
+        EXPECT_EQ(AllSettings(settings->Store())[taskGroup + o.key], o.absent);
         EXPECT_EQ(o.get(records.Task(task)), o.absent);
     }
 }
@@ -194,10 +201,10 @@ TEST_F(FolderRecordsTest, EachOptionIsReadWrittenAndShownThroughItsKey)
 TEST_F(FolderRecordsTest, ASaveWritesEveryOptionAndOneFlagOnlyItsKey)
 {
     const wxString taskGroup = "/workingfolders/_src_b/backupfolders/_dst_3/";
-    SettingsEntries expected = AllSettings();
+    SettingsEntries expected = AllSettings(settings->Store());
     records.SetTaskFlag({1, 1}, &TaskOptions::clear, true);
     expected[taskGroup + "checkboxclear"] = "1";
-    EXPECT_EQ(AllSettings(), expected);
+    EXPECT_EQ(AllSettings(settings->Store()), expected);
 
     TaskOptions options;
     for (const Option& o : TaskOptionCases) {
@@ -205,7 +212,7 @@ TEST_F(FolderRecordsTest, ASaveWritesEveryOptionAndOneFlagOnlyItsKey)
         expected[taskGroup + o.key] = o.written;
     }
     records.SetTask({1, 1}, options);
-    EXPECT_EQ(AllSettings(), expected);
+    EXPECT_EQ(AllSettings(settings->Store()), expected);
     EXPECT_TRUE(records.Task({1, 1}) == options);
 }
 
@@ -214,7 +221,7 @@ TEST_F(FolderRecordsTest, ATaskThatCannotBeAddressedTouchesNothing)
     // number of sources; negative source; number of backup groups; negative backup;
     // a backup index that exists only in another source
     const TaskRef outside[] = {{3, 0}, {-1, 0}, {1, 2}, {1, -1}, {0, 1}};
-    const SettingsEntries before = AllSettings();
+    const SettingsEntries before = AllSettings(settings->Store());
     TaskOptions changed;
     for (const Option& o : TaskOptionCases)
         o.set(changed, o.written);
@@ -228,17 +235,17 @@ TEST_F(FolderRecordsTest, ATaskThatCannotBeAddressedTouchesNothing)
         EXPECT_EQ(records.BackupPath(at), "");
         EXPECT_EQ(records.StatusText(at), Greeting());
     }
-    EXPECT_EQ(AllSettings(), before);
+    EXPECT_EQ(AllSettings(settings->Store()), before);
 }
 
 TEST_F(FolderRecordsTest, BackupPathIsReadAndWrittenButNeverStoredEmpty)
 {
     EXPECT_EQ(records.BackupPath({1, 1}), "/dst/3");
-    const SettingsEntries before = AllSettings();
+    const SettingsEntries before = AllSettings(settings->Store());
     records.SetBackupPath({1, 1}, "");
-    EXPECT_EQ(AllSettings(), before);
+    EXPECT_EQ(AllSettings(settings->Store()), before);
     records.SetBackupPath({1, 1}, "/media/ann/Disk/dst3");
-    EXPECT_EQ(AllSettings()["/workingfolders/_src_b/backupfolders/_dst_3/path"], "/media/ann/Disk/dst3");
+    EXPECT_EQ(AllSettings(settings->Store())["/workingfolders/_src_b/backupfolders/_dst_3/path"], "/media/ann/Disk/dst3");
     EXPECT_EQ(records.BackupPath({1, 1}), "/media/ann/Disk/dst3");
 }
 
@@ -259,7 +266,7 @@ TEST_F(FolderRecordsTest, PeriodIsStoredAsAtLeastOneMinuteAndAgeAsAtLeastZeroDay
         TaskOptions options = records.Task({0, 0});
         (c.minutes ? options.everyMinutes : options.clearDays) = c.written;
         records.SetTask({0, 0}, options);
-        EXPECT_EQ(AllSettings()[task + (c.minutes ? "textctrlevery" : "textctrlclear")], c.stored);
+        EXPECT_EQ(AllSettings(settings->Store())[task + (c.minutes ? "textctrlevery" : "textctrlclear")], c.stored);
         const TaskOptions read = records.Task({0, 0});
         EXPECT_EQ(wxString::Format("%ld", c.minutes ? read.everyMinutes : read.clearDays), c.stored);
     }
@@ -280,14 +287,14 @@ TEST_F(FolderRecordsTest, SourcePathIsTrimmedAndNeverStoredEmpty)
 {
     const wxString key = "/workingfolders/_src_a/path";
     records.SetSourcePath(0, "/home/ann/Work  \t");
-    EXPECT_EQ(AllSettings()[key], "/home/ann/Work");
+    EXPECT_EQ(AllSettings(settings->Store())[key], "/home/ann/Work");
     EXPECT_EQ(records.SourcePath(0), "/home/ann/Work");
     // only trailing white space goes
     records.SetSourcePath(0, " /home/ann/Work");
     EXPECT_EQ(records.SourcePath(0), " /home/ann/Work");
     records.SetSourcePath(0, "/home/ann/Work");
 
-    const SettingsEntries before = AllSettings();
+    const SettingsEntries before = AllSettings(settings->Store());
     for (const char* empty : {"", "   "}) {
         SCOPED_TRACE(empty);
         records.SetSourcePath(0, empty);
@@ -295,19 +302,19 @@ TEST_F(FolderRecordsTest, SourcePathIsTrimmedAndNeverStoredEmpty)
     }
     records.SetSourcePath(3, "/home/ann/Other ");
     EXPECT_EQ(records.SourcePath(3), "");
-    EXPECT_EQ(AllSettings(), before);
+    EXPECT_EQ(AllSettings(settings->Store()), before);
     EXPECT_EQ(records.SourcePath(1), "/src/b");
 }
 
 TEST_F(FolderRecordsTest, SourceLevelValues)
 {
-    const SettingsEntries before = AllSettings();
+    const SettingsEntries before = AllSettings(settings->Store());
     // without a key: nothing stored, the default comes back
     records.SetSourceDisabled(3, true);
     EXPECT_FALSE(records.SourceDisabled(3));
     records.SetSelectedBackup(-1, 4);
     EXPECT_EQ(records.SelectedBackup(3), 0);
-    EXPECT_EQ(AllSettings(), before);
+    EXPECT_EQ(AllSettings(settings->Store()), before);
 
     EXPECT_FALSE(records.SourceDisabled(1));
     records.SetSourceDisabled(1, true);
@@ -326,7 +333,7 @@ TEST_F(FolderRecordsTest, SourceLevelValues)
     expected["/workingfolders/_src_b/disabled"] = "1";
     expected["/workingfolders/_src_b/indexbackupfolder"] = "1";
     expected["/global/indexworkingfolder"] = "2";
-    EXPECT_EQ(AllSettings(), expected);
+    EXPECT_EQ(AllSettings(settings->Store()), expected);
 }
 
 TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
@@ -339,9 +346,9 @@ TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
                                         "[workingfolders/C__Alpha]\npath=/srv/alpha\n"
                                         "[workingfolders/C__Alpha/backupfolders/_b]\npath=/media/b\ncheckboxstart=1\n");
     settings->Reopen();
-    FolderRecords alone;
+    FolderRecords alone(settings->Store());
     Names loaded;
-    for (const PathGroup& group : alone.Sources().Load())
+    for (const PathGroup& group : alone.LoadSources())
         loaded.push_back((group.name + "=" + group.path).utf8_string());
     EXPECT_EQ(loaded, Names({"C__Alpha=/srv/alpha", "c__data=/srv/data", "D__Work=/srv/work"}));
     EXPECT_EQ(alone.SourceCount(), 3);
@@ -359,7 +366,7 @@ TEST_F(FolderRecordsTest, TheStoreKnowsItsSourcesWithoutAWindow)
 
 TEST_F(FolderRecordsTest, AnExclusionTextReadGivesTheTasksMasks)
 {
-    wxConfigBase::Get()->Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
+    settings->Store().Write("/workingfolders/_src_b/backupfolders/_dst_2/textctrlexclude",
                                "*.TMP;;*\\Cache\\*, ~*|");
     const engine::ExclusionMasks masks(records.Task({1, 0}).excludeText);
     ASSERT_EQ(masks.Masks().size(), 3u);
@@ -399,12 +406,12 @@ TEST_F(FolderRecordsTest, StatusTextDefaultsToTheGreeting)
         // never run: the greeting is shown, and an empty text is stored as the greeting
         EXPECT_EQ(records.StatusText({1, 0}), c.greeting);
         records.SetStatusText({1, 1}, "");
-        EXPECT_EQ(AllSettings()["/workingfolders/_src_b/backupfolders/_dst_3/statustext"], c.greeting);
+        EXPECT_EQ(AllSettings(settings->Store())["/workingfolders/_src_b/backupfolders/_dst_3/statustext"], c.greeting);
         // without a key the greeting is read and nothing stored
-        const SettingsEntries before = AllSettings();
+        const SettingsEntries before = AllSettings(settings->Store());
         records.SetStatusText({3, 0}, "3 copied");
         EXPECT_EQ(records.StatusText({3, 0}), c.greeting);
-        EXPECT_EQ(AllSettings(), before);
+        EXPECT_EQ(AllSettings(settings->Store()), before);
     }
 }
 

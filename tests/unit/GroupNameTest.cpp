@@ -39,11 +39,11 @@ TEST(GroupNameTest, TakenNamesGetTheFirstFreeSuffix)
         {"_x", "_x~3"},
         {"_old", "_old~2"},  // a group without a path is still taken
     };
-    const SettingsEntries before = AllSettings();
+    const SettingsEntries before = AllSettings(settings.Store());
     for (const Case& c : cases)
-        EXPECT_EQ(UniqueGroupName("/workingfolders", c.wanted), c.unique) << c.wanted;
-    EXPECT_EQ(UniqueGroupName("/workingfolders/_a_b/backupfolders", "_a_b"), "_a_b");
-    EXPECT_EQ(AllSettings(), before);
+        EXPECT_EQ(UniqueGroupName(settings.Store(), "/workingfolders", c.wanted), c.unique) << c.wanted;
+    EXPECT_EQ(UniqueGroupName(settings.Store(), "/workingfolders/_a_b/backupfolders", "_a_b"), "_a_b");
+    EXPECT_EQ(AllSettings(settings.Store()), before);
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ protected:
     RunPlanTest()
     {
         WriteFile(scratch / "src0/a.txt", "a");
-        wxConfigBase* config = wxConfigBase::Get();
+        wxConfigBase* config = &settings.Store();
         config->Write("/workingfolders/s0/path", scratch / "src0");
         config->Write("/workingfolders/s0/backupfolders/b0/path", scratch / "out0");
         config->Write("/workingfolders/s0/backupfolders/b1/path", scratch / "out1");
         config->Write("/workingfolders/s1/path", scratch / "src1");
         config->Write("/workingfolders/s1/backupfolders/b0/path", scratch / "out2");
-        records.Sources().Load();
+        records.LoadSources();
     }
     ~RunPlanTest() override { SetUiLanguage(wxLANGUAGE_ENGLISH); }
 
@@ -85,7 +85,7 @@ protected:
 
     ScratchDir scratch;
     ScopedSettings settings{scratch.Path()};
-    FolderRecords records;
+    FolderRecords records{settings.Store()};
     wxString shown;  // what the status line would show after the last stored result
 };
 
@@ -146,7 +146,7 @@ TEST_F(RunPlanTest, SummaryIsStoredAndTheSelectedTaskShown)
     EXPECT_EQ(summary, shown);
     wxString untouched;
     ASSERT_TRUE(records.MakeTaskKey(0, 1, "statustext", untouched));
-    EXPECT_FALSE(wxConfigBase::Get()->Exists(untouched)) << "the task that did not run keeps no text";
+    EXPECT_FALSE(settings.Store().Exists(untouched)) << "the task that did not run keeps no text";
 }
 
 TEST_F(RunPlanTest, SummaryInChinese)
@@ -198,7 +198,7 @@ TEST_F(RunPlanTest, TimerRunsTakeTasksWhosePeriodDividesTheCounter)
         {TriggerTimer, 5, "0", false},   {TriggerStart, 0, "1", false},    {TriggerManual, 3, "60", true},
     };
     for (const DueCase& c : cases) {
-        wxConfigBase::Get()->Write("/workingfolders/s0/backupfolders/b0/textctrlevery", wxString(c.every));
+        settings.Store().Write("/workingfolders/s0/backupfolders/b0/textctrlevery", wxString(c.every));
         EXPECT_EQ(IsTaskDue(records, c.trigger, c.elapsed, 0, 0), c.due) << c.trigger << " " << c.elapsed << " " << c.every;
     }
 }

@@ -19,19 +19,14 @@
 
 namespace {
 
-SettingsStore& Store()
-{
-    return *dynamic_cast<SettingsStore*>(wxConfigBase::Get());
-}
-
 bool IsValidUtf8(const std::string& bytes)
 {
     return bytes.empty() || !wxString::FromUTF8(bytes.data(), bytes.size()).empty();
 }
 
-std::string PathBytes(const wxString& key)
+std::string PathBytes(const wxConfigBase& store, const wxString& key)
 {
-    return PathToBytes(ReadText(key, "<missing>"));
+    return PathToBytes(ReadText(store, key, "<missing>"));
 }
 
 struct DamageCase {
@@ -51,16 +46,16 @@ TEST_P(DamagedFile, OtherLinesReadAsWrittenAndTheWrittenFileReadsBackCleanly)
     const DamageCase& c = GetParam();
     WriteFile(scratch / "Brisvane.ini", c.file);
     ScopedSettings settings(scratch.Path());
-    EXPECT_FALSE(Store().Problems().empty()) << "the damage is reported";
+    EXPECT_FALSE(settings.Store().Problems().empty()) << "the damage is reported";
     for (const auto& [key, bytes] : c.reads)
-        EXPECT_EQ(PathBytes(key), bytes) << key;
-    const SettingsEntries firstRead = AllSettings();
+        EXPECT_EQ(PathBytes(settings.Store(), key), bytes) << key;
+    const SettingsEntries firstRead = AllSettings(settings.Store());
 
     settings.Reopen();  // written back and read again
     const std::string written = ReadFile(settings.FilePath());
     EXPECT_TRUE(IsValidUtf8(written)) << written;
-    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0] << "\n" << written;
-    EXPECT_EQ(AllSettings(), firstRead) << written;
+    EXPECT_TRUE(settings.Store().Problems().empty()) << settings.Store().Problems()[0] << "\n" << written;
+    EXPECT_EQ(AllSettings(settings.Store()), firstRead) << written;
 }
 
 const std::string a = "[workingfolders/a]\npath=/a\n";
@@ -138,9 +133,9 @@ TEST(EnvironmentReferences, BrokenOnesReadAsWrittenWithoutAComplaint)
     wxSetEnv("BRISVANE_TEST_USER", "ann");
     LogCatcher log;
     ScopedSettings settings(scratch.Path());
-    EXPECT_EQ(PathBytes("/workingfolders/a/path"), "/x$(y");
-    EXPECT_EQ(PathBytes("/workingfolders/b/path"), "/x${y%z");
-    EXPECT_EQ(PathBytes("/workingfolders/c/path"), "/home/ann/z") << "sound references still expand";
+    EXPECT_EQ(PathBytes(settings.Store(), "/workingfolders/a/path"), "/x$(y");
+    EXPECT_EQ(PathBytes(settings.Store(), "/workingfolders/b/path"), "/x${y%z");
+    EXPECT_EQ(PathBytes(settings.Store(), "/workingfolders/c/path"), "/home/ann/z") << "sound references still expand";
     EXPECT_TRUE(log.messages.empty()) << log.messages[0];
     wxUnsetEnv("BRISVANE_TEST_USER");
 }
@@ -150,10 +145,10 @@ TEST(LockMarkedKeys, CanBeChangedAndTheChangeIsSaved)
     ScratchDir scratch;
     WriteFile(scratch / "Brisvane.ini", "[workingfolders/a]\n!path=/old\n");
     ScopedSettings settings(scratch.Path());
-    ASSERT_TRUE(Store().Write("/workingfolders/a/path", "/new"));
+    ASSERT_TRUE(settings.Store().Write("/workingfolders/a/path", "/new"));
     settings.Reopen();
-    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0];
-    EXPECT_EQ(PathBytes("/workingfolders/a/path"), "/new");
+    EXPECT_TRUE(settings.Store().Problems().empty()) << settings.Store().Problems()[0];
+    EXPECT_EQ(PathBytes(settings.Store(), "/workingfolders/a/path"), "/new");
 }
 
 TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
@@ -164,10 +159,10 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
               "[workingfolders/s]\npath=/src\n" + task + "path=/b1\ncheckboxclear=1\ntextctrlclear=0\n" +
               task + "path=/b2\ncheckboxstart=1\n" + "[workingfolders/s/backupfolders/u]\npath=/b3\ncheckboxclear=1\n");
     ScopedSettings settings(scratch.Path());
-    ASSERT_EQ(Store().Problems().size(), 1u) << Store().Problems()[0];
+    ASSERT_EQ(settings.Store().Problems().size(), 1u) << settings.Store().Problems()[0];
 
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(settings.Store());
+    records.LoadSources();
     ASSERT_EQ(records.CountBackupFolders(0), 3) << "the second copy is a task of its own, not merged";
     const wxString firstPath = records.BackupPath({0, 0});
     const wxString secondPath = records.BackupPath({0, 1});
@@ -185,9 +180,9 @@ TEST(DuplicatedGroups, AreKeptApartAndTheirTasksDoNotClearUntilMended)
     EXPECT_TRUE(plan.job.sources[0].tasks[2].clear) << "a task found once clears as set";
 
     settings.Reopen();  // the window writes the mended file back
-    EXPECT_TRUE(Store().Problems().empty());
-    FolderRecords mended;
-    mended.Sources().Load();
+    EXPECT_TRUE(settings.Store().Problems().empty());
+    FolderRecords mended(settings.Store());
+    mended.LoadSources();
     EXPECT_FALSE(mended.IsTaskHeld(0, 0));
     EXPECT_EQ(mended.CountBackupFolders(0), 3);
 }
@@ -199,8 +194,8 @@ TEST(DuplicatedGroups, ARepeatedKeyHoldsOnlyTheTasksOfItsGroup)
                                         "[workingfolders/s/backupfolders/t]\npath=/b\n[workingfolders/s/backupfolders/u]\n"
                                         "path=/c\ncheckboxclear=1\ncheckboxclear=0\n");
     ScopedSettings settings(scratch.Path());
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(settings.Store());
+    records.LoadSources();
     EXPECT_FALSE(records.IsTaskHeld(0, 0)) << "a key repeated outside every group holds nothing";
     EXPECT_TRUE(records.IsTaskHeld(0, 1));
     EXPECT_TRUE(records.Task({0, 1}).clear) << "the first of the repeated keys is read";
@@ -212,8 +207,8 @@ TEST(DuplicatedGroups, ASourceGroupTwiceHoldsEveryTaskBelowIt)
     WriteFile(scratch / "Brisvane.ini", "[workingfolders/s]\npath=/src\n[workingfolders/s/backupfolders/t]\npath=/b\n"
                                         "checkboxclear=1\n[workingfolders/S]\npath=/other\n");
     ScopedSettings settings(scratch.Path());
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(settings.Store());
+    records.LoadSources();
     ASSERT_EQ(records.SourceCount(), 2);
     EXPECT_EQ(records.SourcePath(0), "/src");
     EXPECT_TRUE(records.IsTaskHeld(0, 0));
@@ -234,33 +229,33 @@ TEST(WrittenValues, ReadBackExactly)
                                "/home/ann/\xF4\x80\x83\xA9", "/home/ann/\xF4\x80\x83\xA9\xE9"});
     ScratchDir scratch;
     ScopedSettings settings(scratch.Path());
-    WriteText("/workingfolders/other/path", "/other");
+    WriteText(settings.Store(), "/workingfolders/other/path", "/other");
     std::vector<wxString> sourceKeys;
     for (const std::string& name : names) {
         const wxString path = PathFromBytes(name);
-        const wxString group = "/workingfolders/" + UniqueGroupName("/workingfolders", GroupNameFromPath(path));
-        WriteText(group + "/path", path);
-        WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/path", path);
-        WriteText(group + "/backupfolders/" + GroupNameFromPath(path) + "/textctrlexclude", path);
+        const wxString group = "/workingfolders/" + UniqueGroupName(settings.Store(), "/workingfolders", GroupNameFromPath(path));
+        WriteText(settings.Store(), group + "/path", path);
+        WriteText(settings.Store(), group + "/backupfolders/" + GroupNameFromPath(path) + "/path", path);
+        WriteText(settings.Store(), group + "/backupfolders/" + GroupNameFromPath(path) + "/textctrlexclude", path);
         sourceKeys.push_back(group);
     }
     settings.Reopen();
 
     EXPECT_TRUE(IsValidUtf8(ReadFile(settings.FilePath())));
-    EXPECT_TRUE(Store().Problems().empty()) << Store().Problems()[0];
-    EXPECT_EQ(ReadText("/workingfolders/other/path", ""), "/other");
-    FolderRecords records;
-    records.Sources().Load();
+    EXPECT_TRUE(settings.Store().Problems().empty()) << settings.Store().Problems()[0];
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/other/path", ""), "/other");
+    FolderRecords records(settings.Store());
+    records.LoadSources();
     ASSERT_EQ(records.SourceCount(), int(names.size()) + 1);
     for (size_t i = 0; i < names.size(); ++i) {
         const wxString group = sourceKeys[i];
         const std::string name = names[i];
         // A path that does not begin with "/" is relative: it means a folder beside the file.
         const std::string path = name[0] == '/' ? name : PathToBytes(scratch.Path()) + "/" + name;
-        EXPECT_EQ(PathBytes(group + "/path"), path) << i;
+        EXPECT_EQ(PathBytes(settings.Store(), group + "/path"), path) << i;
         const wxString task = group + "/backupfolders/" + GroupNameFromPath(PathFromBytes(name));
-        EXPECT_EQ(PathBytes(task + "/path"), path) << i;
-        EXPECT_EQ(PathBytes(task + "/textctrlexclude"), name) << i;
+        EXPECT_EQ(PathBytes(settings.Store(), task + "/path"), path) << i;
+        EXPECT_EQ(PathBytes(settings.Store(), task + "/textctrlexclude"), name) << i;
     }
 }
 
@@ -281,10 +276,10 @@ TEST(RelativePaths, ResolveOnceAgainstTheFolderOfTheFile)
                                         "[workingfolders/c]\npath=/abs\n[workingfolders/d]\npath=$BRISVANE_UNSET_X/d\n");
     ScopedSettings settings(scratch.Path());
     wxSetWorkingDirectory(elsewhere.Path());  // later uses must not depend on the working folder
-    EXPECT_EQ(ReadText("/workingfolders/a/path", ""), scratch / "docs");
-    EXPECT_EQ(ReadText("/workingfolders/a/backupfolders/b/path", ""), scratch / "safe/x");
-    EXPECT_EQ(ReadText("/workingfolders/c/path", ""), "/abs");
-    EXPECT_EQ(ReadText("/workingfolders/d/path", ""), "$BRISVANE_UNSET_X/d");
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/a/path", ""), scratch / "docs");
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/a/backupfolders/b/path", ""), scratch / "safe/x");
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/c/path", ""), "/abs");
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/d/path", ""), "$BRISVANE_UNSET_X/d");
     wxSetWorkingDirectory(scratch.Path());
 }
 

@@ -25,7 +25,7 @@ protected:
 
     wxArrayString GroupsOf(const wxString& path)
     {
-        wxConfigBase* config = wxConfigBase::Get();
+        wxConfigBase* config = &settings.Store();
         config->SetPath(path);
         wxArrayString names;
         wxString name;
@@ -42,10 +42,10 @@ TEST_F(SettingsFileTest, WhatTheProgramWritesReadsBackUnchanged)
     const wxString group = wxString::FromUTF8("/workingfolders/odd[]=#;name");
     const wxString path = wxString::FromUTF8("/home/ann/Données/数据 \\share\\x");
     const wxString masks = "*\\~*;*\\tmp\\*";
-    WriteText(group + "/path", path);
-    WriteText(group + "/backupfolders/B/textctrlexclude", masks);
-    WriteNumber(group + "/backupfolders/B/textctrlevery", 90);
-    WriteFlag(group + "/backupfolders/B/checkboxclear", true);
+    WriteText(settings.Store(), group + "/path", path);
+    WriteText(settings.Store(), group + "/backupfolders/B/textctrlexclude", masks);
+    WriteNumber(settings.Store(), group + "/backupfolders/B/textctrlevery", 90);
+    WriteFlag(settings.Store(), group + "/backupfolders/B/checkboxclear", true);
     settings.Reopen();
 
     const std::string file = ReadFile(settings.FilePath());
@@ -53,16 +53,16 @@ TEST_F(SettingsFileTest, WhatTheProgramWritesReadsBackUnchanged)
     EXPECT_NE(file.find("数据"), std::string::npos) << "text is stored as UTF-8:\n" << file;
     EXPECT_NE(file.find("checkboxclear=1"), std::string::npos) << file;
 
-    EXPECT_EQ(ReadText(group + "/path", ""), path);
-    EXPECT_EQ(ReadText(group + "/backupfolders/B/textctrlexclude", ""), masks);
-    EXPECT_EQ(ReadNumber(group + "/backupfolders/B/textctrlevery", 60), 90);
-    EXPECT_TRUE(ReadFlag(group + "/backupfolders/B/checkboxclear", false));
+    EXPECT_EQ(ReadText(settings.Store(), group + "/path", ""), path);
+    EXPECT_EQ(ReadText(settings.Store(), group + "/backupfolders/B/textctrlexclude", ""), masks);
+    EXPECT_EQ(ReadNumber(settings.Store(), group + "/backupfolders/B/textctrlevery", 60), 90);
+    EXPECT_TRUE(ReadFlag(settings.Store(), group + "/backupfolders/B/checkboxclear", false));
     const wxString expectedGroup = wxString::FromUTF8("odd[]=#;name");
     EXPECT_EQ(GroupsOf("/workingfolders"), wxArrayString(1, &expectedGroup));
 
     // Writing back what was read gives the same file again.
-    WriteText(group + "/path", "changed");
-    WriteText(group + "/path", ReadText(group + "/path", "") == "changed" ? path : wxString());
+    WriteText(settings.Store(), group + "/path", "changed");
+    WriteText(settings.Store(), group + "/path", ReadText(settings.Store(), group + "/path", "") == "changed" ? path : wxString());
     settings.Reopen();
     EXPECT_EQ(ReadFile(settings.FilePath()), file);
 }
@@ -77,20 +77,20 @@ TEST_F(SettingsFileTest, NumbersAndFlagsThatAreNotDecimalReadAsTheDefault)
     const Case numbers[] = {{"abc", 60}, {"mixed", 60}, {"empty", 60}, {"missing", 60},
                             {"number", 42}, {"negative", -3}};
     for (const Case& c : numbers)
-        EXPECT_EQ(ReadNumber(wxString("/t/") + c.key, 60), c.expected) << c.key;
-    EXPECT_TRUE(ReadFlag("/t/seven", false));
-    EXPECT_FALSE(ReadFlag("/t/zero", true));
-    EXPECT_TRUE(ReadFlag("/t/abc", true));
-    EXPECT_FALSE(ReadFlag("/t/abc", false));
+        EXPECT_EQ(ReadNumber(settings.Store(), wxString("/t/") + c.key, 60), c.expected) << c.key;
+    EXPECT_TRUE(ReadFlag(settings.Store(), "/t/seven", false));
+    EXPECT_FALSE(ReadFlag(settings.Store(), "/t/zero", true));
+    EXPECT_TRUE(ReadFlag(settings.Store(), "/t/abc", true));
+    EXPECT_FALSE(ReadFlag(settings.Store(), "/t/abc", false));
 }
 
 TEST_F(SettingsFileTest, DefaultsAreNeverWrittenBack)
 {
     WriteIni("[global]\nelapsed=5\n");
     const std::string before = ReadFile(settings.FilePath());
-    EXPECT_EQ(ReadNumber("/global/indexworkingfolder", 0), 0);
-    EXPECT_EQ(ReadText("/workingfolders/x/path", "dflt"), "dflt");
-    EXPECT_FALSE(wxConfigBase::Get()->Exists("/global/indexworkingfolder"));
+    EXPECT_EQ(ReadNumber(settings.Store(), "/global/indexworkingfolder", 0), 0);
+    EXPECT_EQ(ReadText(settings.Store(), "/workingfolders/x/path", "dflt"), "dflt");
+    EXPECT_FALSE(settings.Store().Exists("/global/indexworkingfolder"));
     settings.Reopen();
     EXPECT_EQ(ReadFile(settings.FilePath()), before);
 }
@@ -100,9 +100,9 @@ TEST_F(SettingsFileTest, EnvironmentReferencesExpandWhenSet)
     setenv("BRISVANE_TEST_DRIVE", "/media/ann", 1);
     unsetenv("BRISVANE_TEST_UNSET");
     WriteIni("[t]\nset=$BRISVANE_TEST_DRIVE/Safe\nbraced=${BRISVANE_TEST_DRIVE}/Safe\nunset=$BRISVANE_TEST_UNSET/Safe\n");
-    EXPECT_EQ(ReadText("/t/set", ""), "/media/ann/Safe");
-    EXPECT_EQ(ReadText("/t/braced", ""), "/media/ann/Safe");
-    EXPECT_EQ(ReadText("/t/unset", ""), "$BRISVANE_TEST_UNSET/Safe");
+    EXPECT_EQ(ReadText(settings.Store(), "/t/set", ""), "/media/ann/Safe");
+    EXPECT_EQ(ReadText(settings.Store(), "/t/braced", ""), "/media/ann/Safe");
+    EXPECT_EQ(ReadText(settings.Store(), "/t/unset", ""), "$BRISVANE_TEST_UNSET/Safe");
     unsetenv("BRISVANE_TEST_DRIVE");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SettingsFileTest, GroupsEnumerateInCaseInsensitiveOrder)
 TEST_F(SettingsFileTest, MissingFileIsAnEmptyStore)
 {
     EXPECT_FALSE(wxFileExists(settings.FilePath()));
-    EXPECT_EQ(ReadNumber("/global/elapsed", 0), 0);
+    EXPECT_EQ(ReadNumber(settings.Store(), "/global/elapsed", 0), 0);
     EXPECT_TRUE(GroupsOf("/workingfolders").empty());
 }
 

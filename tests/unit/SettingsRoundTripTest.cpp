@@ -119,10 +119,10 @@ disabled=0
 };
 
 // Reads and writes through the records the way saving the selected task does, for every task.
-void SaveEveryTaskAsRead()
+void SaveEveryTaskAsRead(wxConfigBase& store)
 {
-    FolderRecords records;
-    records.Sources().Load();
+    FolderRecords records(store);
+    records.LoadSources();
     for (int s = 0; s < records.SourceCount(); ++s) {
         records.SetSelectedBackup(s, records.SelectedBackup(s));
         for (int b = 0; b < records.CountBackupFolders(s); ++b) {
@@ -148,9 +148,7 @@ TEST(SettingsRoundTrip, FilesAreWrittenBackByteForByte)
 
         if (!file.everyOptionStored)
             continue;
-        wxConfigBase::Set(store.get());
-        SaveEveryTaskAsRead();
-        wxConfigBase::Set(nullptr);
+        SaveEveryTaskAsRead(*store);
         ASSERT_TRUE(store->SavedBytes(written));
         EXPECT_EQ(written, file.bytes) << "after every task was saved as it was read";
     }

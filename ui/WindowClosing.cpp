@@ -1,92 +1,92 @@
-// The orderly end of a session: the exit run once, then the minute counter and the settings
-// are saved and the window destroyed. A close during a run cancels it and is finished once
-// the run has ended.
+#include "ui/WindowClosing.h"
+
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "text/SettingsTexts.h"
 #include "text/Texts.h"
 #include "ui/MainFrame.h"
-#include "ui/SessionLog.h"
 #include "ui/TrayIcon.h"
 
 #include <wx/app.h>
-#include <wx/config.h>
 #include <wx/msgdlg.h>
 #include <wx/tglbtn.h>
 
 #include <cstdio>
 
-void MainFrame::OnClose(wxCloseEvent& event)
+WindowClosing::WindowClosing(MainFrame& frame, SettingsStore& store) : m_frame(frame), m_store(store)
 {
-    CloseEvent close;
-    close.running = IsRunning();
-    close.runPressed = IsRunPressed();
-    close.fromWindow = event.CanVeto();  // a close signal (session end, kill) cannot be vetoed
-    close.unattended = m_unattended;
-    CarryOutClose(m_close.Feed(close));
+    frame.Bind(wxEVT_CLOSE_WINDOW, &WindowClosing::OnClose, this);
 }
 
-void MainFrame::FinishPendingClose()
+void WindowClosing::OnClose(wxCloseEvent& event)
+{
+    CloseEvent close;
+    close.running = m_frame.IsRunning();
+    close.runPressed = m_frame.IsRunPressed();
+    close.fromWindow = event.CanVeto();  // a close signal (session end, kill) cannot be vetoed
+    close.unattended = m_unattended;
+    CarryOut(m_close.Feed(close));
+}
+
+void WindowClosing::RunEnded()
 {
     CloseEvent ended;
     ended.kind = CloseEvent::Kind::RunEnded;
-    ended.running = IsRunning();
+    ended.running = m_frame.IsRunning();
     ended.unattended = m_unattended;
-    CarryOutClose(m_close.Feed(ended));
+    CarryOut(m_close.Feed(ended));
 }
 
-void MainFrame::CarryOutClose(CloseAction action)
+void WindowClosing::CarryOut(CloseAction action)
 {
     switch (action) {
     case CloseAction::None:
         break;
     case CloseAction::CancelRun:
-        togglebuttonBackupNow->SetValue(false);
-        m_run.CancelForClose();
+        m_frame.togglebuttonBackupNow->SetValue(false);
+        m_frame.Runs().CancelForClose();
         break;
     case CloseAction::StartExitRun:
         // The window may be in the tray or minimised: it comes back so the exit run can be
         // watched. The end of the run finishes the close.
-        ShowAgain();
-        Iconize(false);
-        Raise();
-        if (!RunBackup(TriggerExit)) {
+        m_frame.ShowAgain();
+        m_frame.Iconize(false);
+        m_frame.Raise();
+        if (!m_frame.RunBackup(TriggerExit)) {
             CloseEvent notStarted;
             notStarted.kind = CloseEvent::Kind::ExitRunNotStarted;
-            CarryOutClose(m_close.Feed(notStarted));
+            CarryOut(m_close.Feed(notStarted));
         }
         break;
     case CloseAction::Finish:
-        togglebuttonBackupNow->SetValue(false);
-        FinishClose();
+        m_frame.togglebuttonBackupNow->SetValue(false);
+        Finish();
         break;
     }
 }
 
 // The user who closed the window is told in it; a close that came from a signal or an
 // unattended run has no one watching the window.
-void MainFrame::ReportUnsavedSettings()
+void WindowClosing::ReportUnsavedSettings()
 {
-    const auto* store = dynamic_cast<const SettingsStore*>(wxConfigBase::Get());
-    const wxString message = store ? SettingsNotSaved(store->FilePath(), store->SaveError())
-                                   : SettingsNotSaved(keys::FileName, wxString());
+    const wxString message = SettingsNotSaved(m_store.FilePath(), m_store.SaveError());
     if (m_close.FromWindow() && !m_unattended)
-        wxMessageBox(message, Tr(texts::WarningCaption), wxOK | wxICON_ERROR, this);
+        wxMessageBox(message, Tr(texts::WarningCaption), wxOK | wxICON_ERROR, &m_frame);
     else
         std::fprintf(stderr, "%s\n", message.utf8_str().data());
 }
 
-void MainFrame::FinishClose()
+void WindowClosing::Finish()
 {
-    WriteNumber(keys::Elapsed, m_schedule.Minutes());
-    if (!wxConfigBase::Get()->Flush())
+    WriteNumber(m_store, keys::Elapsed, m_frame.Schedule().Minutes());
+    if (!m_store.Flush())
         ReportUnsavedSettings();
-    if (m_trayIcon)
-        m_trayIcon->Remove();
+    if (m_frame.m_trayIcon)
+        m_frame.m_trayIcon->Remove();
     if (m_beforeDestroy)
         m_beforeDestroy();
-    Destroy();
+    m_frame.Destroy();
     if (wxTheApp->IsMainLoopRunning())
         wxTheApp->ExitMainLoop();
 }
