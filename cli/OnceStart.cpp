@@ -1,11 +1,13 @@
 #include "cli/OnceStart.h"
 
+#include "base/PathBytes.h"
 #include "cli/InstanceCheck.h"
 #include "platform/Priority.h"
 #include "runs/ConsoleReport.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
+#include "text/JournalTexts.h"
 #include "text/Language.h"
 #include "text/Texts.h"
 
@@ -23,7 +25,7 @@ OnceStart::~OnceStart()
         wxConfigBase::Set(nullptr);
 }
 
-OnceStart StartOnce(const char* role)
+OnceStart StartOnce(const char* role, const OnceOptions& options)
 {
     SetIdlePriority();
     SetUiLanguage(DetectUiLanguage());
@@ -46,14 +48,20 @@ OnceStart StartOnce(const char* role)
         start.nothingToRun = NoSettingsFileMessage(workingFolder);
         return start;
     }
-    start.plan = PlanOnceRun();
+    if (options.task && !HasBackupFolder(*options.task)) {
+        start.endsWith = OnceNothingToRun;
+        start.nothingToRun = UnknownTaskMessage(PathFromBytes(*options.task));
+        return start;
+    }
+    start.plan = PlanOnceRun(options.task);
+    start.plan.job.dryRun = options.dryRun;
     if (!start.plan.HasTasks()) {
         start.endsWith = OnceNothingToRun;
         start.nothingToRun = NoOnceTasksMessage(workingFolder);
         return start;
     }
     start.session = std::make_unique<RunSession>();
-    start.session->Start(start.plan.job, RunSession::Events());
+    start.session->Start(start.plan.job, RunSession::Events(), TriggerOnce);
     start.signals = std::make_unique<CancelOnSignals>(start.session->Cancellation());
     return start;
 }
