@@ -1,6 +1,7 @@
 // Runs one backup task through the engine alone (list the source, mirror) and prints its
 // counts and times:
 //   engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time] [--workers N]
+//                [--versions DAYS] [--dry-run]
 // The default exclusion list is in force; N file workers (default: the engine's default).
 #include "engine/Engine.h"
 #include "engine/PathText.h"
@@ -22,7 +23,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time] [--workers N]\n");
+    std::fprintf(stderr, "usage: engine_bench SOURCE BACKUP [--clear DAYS] [--ignore-file-time] [--workers N] "
+                         "[--versions DAYS] [--dry-run]\n");
     return 2;
 }
 
@@ -60,12 +62,18 @@ int main(int argc, char** argv)
     engine::TaskSpec task;
     task.masks = defaults::ExcludeText;
     unsigned workers = 0;
+    bool dryRun = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clear") == 0 && i + 1 < argc) {
             task.clear = true;
             task.clearDays = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
             workers = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--versions") == 0 && i + 1 < argc) {
+            task.keepVersions = true;
+            task.versionDays = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--dry-run") == 0) {
+            dryRun = true;
         } else if (std::strcmp(argv[i], "--ignore-file-time") == 0) {
             task.ignoreFileTime = true;
         } else {
@@ -82,6 +90,7 @@ int main(int argc, char** argv)
     engine::RunJob job;
     job.sources.push_back(source);
     job.fileWorkers = workers;
+    job.dryRun = dryRun;
 
     CountingObserver observer;
     engine::CancelToken cancel;

@@ -4,7 +4,8 @@
 # with its default file workers and with one), and cp -a / rsync -a on trees built from a
 # fixed seed, side by side in one run, at 50,000 and 200,000 files; then a no-change run over
 # 1,000,000 files (built once and kept in a cache folder), and bench/cancel_bench's cancel
-# latencies; last, the backup folder on an sshfs share (bench/share.sh, as root). Peak memory
+# latencies; the backup folder on an sshfs share (bench/share.sh, as root); last, what kept
+# versions cost on the 1%-changed case (bench/versions.sh, which also runs alone). Peak memory
 # is the largest maximum RSS of each tool's runs.
 # Runs of the program write their journal below the bench area (XDG_STATE_HOME); "bnj" is the
 # program without a window and without its journal (BRISVANE_NO_JOURNAL=1), measured beside
@@ -272,3 +273,7 @@ if [ "$(id -u)" = 0 ] && command -v sshfs >/dev/null && [ -x /usr/sbin/sshd ]; t
 else
     echo "== share case left out: it needs root, sshfs and openssh-server"
 fi
+
+echo
+echo "== kept versions: the engine on the 1%-changed case, versions off and on (bench/versions.sh)"
+BENCH_FILES=${sizes[0]} BENCH_REPS=$reps bash "$here/versions.sh" "$build"

@@ -1,6 +1,7 @@
 #include "engine/BackupCopy.h"
 
 #include "engine/FolderTree.h"
+#include "engine/KeptVersions.h"
 #include "engine/PathText.h"
 #include "engine/TargetRefusal.h"
 #include "engine/TaskScope.h"
@@ -67,7 +68,7 @@ void LeftoverSweep::Once(std::string_view folder, int dirFd)
 }
 
 CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                                   const FileStatus* destination, bool seenAbsent)
+                                   const FileStatus* destination, bool seenAbsent, VersionKeeper* keeper, bool* kept)
 {
     const std::string name(NameOf(relative));
     const std::string_view folder = ParentOf(relative);
@@ -76,14 +77,29 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
     EngineError failure;
     if (dirFd >= 0) {
         m_sweep.Once(folder, dirFd);
-        if (!seenAbsent)
+        // A copy kept as a version is moved, not written: it keeps its permissions.
+        if (!seenAbsent && !keeper)
             AddOwnerWriteAt(dirFd, name.c_str(), destination);
         CopyNotes notes;
+        if (keeper) {
+            notes.beforeReplace = [&](int& keepError) {
+                *kept = keeper->Keep(dirFd, name.c_str(), relative, keepError);
+                return *kept;
+            };
+        }
         if (CopyRegularFileAt(source.dirFd, source.name, dirFd, name.c_str(), error, m_scope.AsCancelCheck(), &notes,
                               m_timesAfterRename)) {
             m_permissionsRefused = m_permissionsRefused || notes.permissionsRefused;
             return CopyOutcome::Copied;
         }
+        if (keeper && notes.failedAt == CopyStep::KeepOld) {
+            m_scope.Error(ErrorKind::VersionNotKept, PathBelow(m_backup.RootPath(), relative),
+                          keeper->TargetOf(relative), error);
+            return CopyOutcome::Failed;
+        }
+        // The new copy did not take the name: the old one comes back from the versions.
+        if (keeper && *kept && notes.failedAt == CopyStep::Rename)
+            *kept = !keeper->PutBack(dirFd, name.c_str(), relative);
         if (error == ECANCELED && m_scope.Cancelled())
             return CopyOutcome::Cancelled;
         failure.refusal = RefusalOf(error, notes.failedAt, name, source.size);
@@ -96,6 +112,13 @@ CopyOutcome BackupWriter::CopyInto(const SourceFile& source, std::string_view re
     failure.error = error;
     m_scope.Error(std::move(failure));
     return CopyOutcome::Failed;
+}
+
+CopyOutcome BackupWriter::CopyOverKeeping(const SourceFile& source, std::string_view relative, VersionKeeper& keeper,
+                                          bool& kept)
+{
+    kept = false;
+    return CopyInto(source, relative, false, nullptr, false, &keeper, &kept);
 }
 
 CopyOutcome BackupWriter::CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination)

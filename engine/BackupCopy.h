@@ -15,6 +15,7 @@ namespace engine {
 
 class FolderTree;
 class TaskScope;
+class VersionKeeper;
 
 enum class CopyOutcome { Copied, Failed, Cancelled };
 
@@ -63,6 +64,11 @@ public:
     // the caller has read it; null to look). The old copy is replaced only by a complete new
     // one; a cancel of the run stops the copy between chunks and leaves the old copy.
     CopyOutcome CopyOver(const SourceFile& source, std::string_view relative, const FileStatus* destination);
+    // The same keeping the old copy: once the new copy is complete, the old one moves into the
+    // versions by `keeper` (`kept` tells whether it did). A copy whose old one cannot move is
+    // not made: one VersionNotKept error, and the old copy stays where it was.
+    CopyOutcome CopyOverKeeping(const SourceFile& source, std::string_view relative, VersionKeeper& keeper,
+                                bool& kept);
     // Copies `source` to `relative` in the backup folder, creating the folders that lead to it.
     // `seenAbsent`: the caller found nothing at `relative` just now, so no entry there needs
     // the owner's write permission.
@@ -73,7 +79,8 @@ public:
 
 private:
     CopyOutcome CopyInto(const SourceFile& source, std::string_view relative, bool create,
-                         const FileStatus* destination, bool seenAbsent);
+                         const FileStatus* destination, bool seenAbsent, VersionKeeper* keeper = nullptr,
+                         bool* kept = nullptr);
 
     FolderTree& m_backup;
     TaskScope& m_scope;

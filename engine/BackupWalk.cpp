@@ -14,27 +14,29 @@ namespace engine {
 
 namespace {
 
-// The program's own files in the backup folder: the orphan record at the root, and
-// temporary files, which are removed on the way when a killed run left them.
-bool IsProgramFile(int fd, const std::string& relative, const FolderEntry& e)
+// The program's own entries in the backup folder: the orphan record and the versions folder at
+// the root, and temporary files, which are removed on the way when a killed run left them.
+bool IsProgramFile(int fd, const std::string& relative, const FolderEntry& e, bool removeLeftovers)
 {
-    if (relative.empty() && e.name == OrphanRecord::FileName)
+    if (relative.empty() && (e.name == OrphanRecord::FileName || e.name == VersionsFolderName))
         return true;
     if (!IsTemporaryName(e.name))
         return false;
-    RemoveLeftoverAt(fd, e.name.c_str());
+    if (removeLeftovers)
+        RemoveLeftoverAt(fd, e.name.c_str());
     return true;
 }
 
 // The entries of the open folder `fd` at `relative`, each with its kind as the entry itself
 // is (links not followed); `fresh`: nothing has read entries through `fd` yet. The program's
 // own files are left out. Folders are not looked at here: opening one checks the guard.
-void ReadEntries(int fd, bool fresh, const std::string& relative, std::vector<FolderEntry>& entries)
+void ReadEntries(int fd, bool fresh, const std::string& relative, std::vector<FolderEntry>& entries,
+                 bool removeLeftovers)
 {
     int error = 0;
     ReadFolderEntries(fd, entries, error, fresh);
     auto drop = [&](FolderEntry& e) {
-        if (IsProgramFile(fd, relative, e))
+        if (IsProgramFile(fd, relative, e, removeLeftovers))
             return true;
         if (e.kindKnown)
             return false;
@@ -60,6 +62,7 @@ struct WalkTargets {
     const BackupFileVisitor* visit;
     std::vector<std::string>* folders;
     const CancelToken* cancel;
+    bool removeLeftovers = true;
     std::size_t files = 0;
 };
 
@@ -68,7 +71,7 @@ struct WalkTargets {
 int Walk(FolderTree& backup, int fd, bool fresh, std::string& relative, long folderIndex, WalkTargets& targets)
 {
     std::vector<FolderEntry> entries;
-    ReadEntries(fd, fresh, relative, entries);
+    ReadEntries(fd, fresh, relative, entries, targets.removeLeftovers);
     SortForWalk(entries);
     int found = 0;
     for (const FolderEntry& entry : entries) {
@@ -113,9 +116,9 @@ int WalkFrom(FolderTree& backup, std::string& relative, WalkTargets& targets)
 }  // namespace
 
 std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
-                            const CancelToken* cancel)
+                            const CancelToken* cancel, bool removeLeftovers)
 {
-    WalkTargets targets{&visit, folders, cancel};
+    WalkTargets targets{&visit, folders, cancel, removeLeftovers};
     std::string relative;
     WalkFrom(backup, relative, targets);
     return targets.files;

@@ -1,7 +1,8 @@
 // Listings of a backup folder for the clearing phase. Links are entries of their own and are
 // never followed; the guarded source folder is neither listed nor entered; the program's own
-// files (the orphan record, temporary files) are not listed, and leftover temporary files of
-// a killed run are removed on the way.
+// files (the orphan record and the versions folder at the root, temporary files) are not
+// listed, and leftover temporary files of a killed run are removed on the way (unless asked not
+// to write).
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,9 @@ using BackupFileVisitor = std::function<void(std::string_view folder, long folde
 // returns how many it visited. Folders that cannot be read contribute nothing. With
 // `folders`, the same walk also appends the relative path of every folder below the backup
 // folder, each before the folders inside it. Once `cancel` is set the walk stops early.
+// Without `removeLeftovers` it writes nothing.
 std::size_t WalkBackupFiles(FolderTree& backup, const BackupFileVisitor& visit, std::vector<std::string>* folders,
-                            const CancelToken* cancel);
+                            const CancelToken* cancel, bool removeLeftovers = true);
 
 // Appends the relative path of every folder below `relativeFolder`, recursively, each one
 // before the folders inside it. Returns the number found, or -1 when `relativeFolder` cannot

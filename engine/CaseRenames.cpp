@@ -51,7 +51,8 @@ bool RenameInCase(int dirFd, const std::string& from, const std::string& to, boo
 
 bool IsProgramEntry(const std::string& relative, const std::string& name)
 {
-    return (relative.empty() && name == OrphanRecord::FileName) || IsTemporaryName(name);
+    return (relative.empty() && (name == OrphanRecord::FileName || name == VersionsFolderName)) ||
+           IsTemporaryName(name);
 }
 
 void Walk(CaseWalk& walk, int fd, const std::string& relative)

@@ -4,6 +4,7 @@
 #include "engine/FolderTree.h"
 #include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
+#include "engine/KeptVersions.h"
 #include "engine/NameFolding.h"
 #include "engine/OrphanRecord.h"
 #include "engine/PathList.h"
@@ -14,6 +15,7 @@
 #include "engine/TaskScope.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -50,9 +52,9 @@ bool IsOrphan(const SourceView& source, const std::string& relative, ExclusionTe
     return !source.Present(relative) || exclusion.Excludes(source.sourcePrefix + relative);
 }
 
-// Whether the backup file `relative` goes now; notes it in `record` either way.
+// Whether the backup file `relative` goes now, and why (in `why`); notes it in `record` either way.
 bool OrphanDue(const SourceView& source, const std::string& relative, ExclusionTest& exclusion,
-               OrphanRecord& record, const ClearingClock& clock)
+               OrphanRecord& record, const ClearingClock& clock, FileEvent& why)
 {
     const SourceListing& listing = source.listing;
     // Absence below a part the listing could not see says nothing: the count stands still.
@@ -63,6 +65,8 @@ bool OrphanDue(const SourceView& source, const std::string& relative, ExclusionT
     if (!IsOrphan(source, relative, exclusion))
         return false;
     const std::int64_t first = record.FirstFound(relative, clock.now);
+    why.reason = source.Present(relative) ? FileReason::Excluded : FileReason::SourceGone;
+    why.days = long((clock.now - first) / 86400);
     return clock.cutoff && first <= *clock.cutoff;
 }
 
@@ -173,10 +177,12 @@ class Clearing {
 public:
     Clearing(TaskRun& run, const ExclusionMasks& masks)
         : m_scope(run.scope), m_counters(run.result.counters), m_masks(masks), m_answers(run.answers),
-          m_clock(run.clock), m_backup(run.task.backupPath, run.listing.RootId()),
+          m_clock(run.clock), m_dryRun(run.dryRun), m_backup(run.task.backupPath, run.listing.RootId()),
           m_sourcePrefix(FolderPrefix(run.sourcePath)),
           m_source{run.listing, m_sourcePrefix, run.folded ? &*run.folded : nullptr}
     {
+        if (!run.versionRun.empty())
+            m_keeper.emplace(run.task.backupPath, run.versionRun);
     }
 
     // The file step: every backup file counts in its progress, the candidates are judged.
@@ -185,6 +191,9 @@ public:
 
 private:
     void FindCandidates(CandidateTest& test, FileCandidates& found);
+    // Deletes the backup file at `relative`, or moves it into the versions when they are on;
+    // `event` holds the reason. Counts and reports what was done or failed.
+    bool Dispose(const std::string& relative, FileEvent& event);
     // Counts a removal; one that failed is named with its reason.
     void Count(bool removed, int error, ErrorKind kind, const std::string& relative);
 
@@ -193,7 +202,9 @@ private:
     const ExclusionMasks& m_masks;
     const ExclusionAnswers& m_answers;
     const ClearingClock& m_clock;
+    const bool m_dryRun;
     FolderTree m_backup;
+    std::optional<VersionKeeper> m_keeper;  // when the task keeps versions
     const std::string m_sourcePrefix;
     const SourceView m_source;
     FolderState m_state;
@@ -205,6 +216,35 @@ void Clearing::Count(bool removed, int error, ErrorKind kind, const std::string&
         ++m_counters.deleted;
     else
         m_scope.CountedError(m_counters, kind, PathBelow(m_backup.RootPath(), relative), error);
+}
+
+bool Clearing::Dispose(const std::string& relative, FileEvent& event)
+{
+    event.path = PathBelow(m_backup.RootPath(), relative);
+    int error = 0;
+    bool done = m_dryRun;
+    if (m_keeper) {
+        event.action = FileAction::Versioned;
+        event.other = m_keeper->TargetOf(relative);
+        if (!done) {
+            const int dirFd = m_backup.Folder(ParentOf(relative), false);
+            error = errno;
+            done = dirFd >= 0 && m_keeper->Keep(dirFd, std::string(NameOf(relative)).c_str(), relative, error);
+        }
+        if (!done) {
+            ++m_counters.errors;
+            m_scope.Error(ErrorKind::VersionNotKept, event.path, event.other, error);
+            return false;
+        }
+        ++m_counters.deleted;
+    } else {
+        event.action = FileAction::Cleared;
+        done = done || RemoveBackupFile(m_backup, relative);
+        Count(done, errno, ErrorKind::FileNotDeleted, relative);
+    }
+    if (done)
+        m_scope.Event(event);
+    return done;
 }
 
 // Walks the backup folder once, keeping the candidates and marking the folders that hold a
@@ -223,7 +263,7 @@ void Clearing::FindCandidates(CandidateTest& test, FileCandidates& found)
         }
         ++found.count;
     };
-    WalkBackupFiles(m_backup, visit, &state.folders, &m_scope.Token());
+    WalkBackupFiles(m_backup, visit, &state.folders, &m_scope.Token(), !m_dryRun);
     state.holdsKeptFile.resize(state.folders.size(), 0);
 }
 
@@ -238,6 +278,9 @@ Outcome Clearing::ClearFiles()
     m_state.SortFolders();
     OrphanRecord record;
     const int rootFd = m_backup.Folder(std::string_view(), false);
+    // A dry run makes no backup folder: one that is not there yet has nothing to clear.
+    if (rootFd < 0 && m_dryRun && errno == ENOENT)
+        return Outcome::Done;
     if (rootFd < 0) {
         m_scope.CountedError(m_counters, ErrorKind::BackupGoneNotCleared, m_backup.RootPath(), errno);
         return Outcome::Done;
@@ -259,9 +302,9 @@ Outcome Clearing::ClearFiles()
             continue;
         candidates.files.PathAt(next++, relative);
         bool removed = false;
-        if (OrphanDue(m_source, relative, exclusion, record, m_clock)) {
-            removed = RemoveBackupFile(m_backup, relative);
-            Count(removed, errno, ErrorKind::FileNotDeleted, relative);
+        FileEvent event;
+        if (OrphanDue(m_source, relative, exclusion, record, m_clock, event)) {
+            removed = Dispose(relative, event);
             if (removed)
                 record.Forget(relative);
         }
@@ -270,6 +313,8 @@ Outcome Clearing::ClearFiles()
     }
     if (count > 0)
         progress.End();
+    if (m_dryRun)
+        return outcome;
     const int saveFd = m_backup.Folder(std::string_view(), false);
     int error = errno;
     if (saveFd < 0 || !record.Save(saveFd, outcome == Outcome::Done, error))
@@ -298,10 +343,17 @@ Outcome Clearing::ClearSubfolders()
             m_state.MarkParentOf(folder);
             continue;
         }
-        const bool removed = RemoveBackupSubfolder(m_backup, folder);
+        const bool removed = m_dryRun || RemoveBackupSubfolder(m_backup, folder);
         Count(removed, errno, ErrorKind::FolderNotDeleted, folder);
-        if (!removed)
+        if (removed) {
+            FileEvent event;
+            event.action = FileAction::FolderRemoved;
+            event.reason = FileReason::SourceGone;
+            event.path = PathBelow(m_backup.RootPath(), folder);
+            m_scope.Event(std::move(event));
+        } else {
             m_state.MarkParentOf(folder);
+        }
     }
     progress.End();
     return outcome;

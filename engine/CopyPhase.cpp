@@ -41,7 +41,8 @@ Outcome RunCopyPhase(TaskRun& run)
     // in case the first is copied and the others are errors.
     const std::vector<std::string> twins = options.target.foldsCase ? SameNameTwins(listing.Files())
                                                                     : std::vector<std::string>();
-    CopyTask task{scope, listing.Root(), run.task.backupPath, listing.RootId(), options, run.masks, twins, {}};
+    CopyTask task{scope,   listing.Root(), run.task.backupPath, listing.RootId(), options, run.masks, twins,
+                  run.dryRun, run.versionRun, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;
     std::vector<std::unique_ptr<CopyWorker>> workers;
     for (unsigned w = 0; w < workerCount; ++w)
@@ -96,6 +97,8 @@ Outcome RunCopyPhase(TaskRun& run)
         run.answers.Add(result.exclusion);
         for (const EngineError& error : result.errors)
             scope.Forward(error);
+        for (const FileEvent& event : result.events)
+            scope.Forward(event);
     }
     work.Stop();
     // Entries not reached stay listed.

@@ -1,6 +1,7 @@
 #include "engine/CopyWorker.h"
 
 #include "engine/OrphanRecord.h"
+#include "engine/PathText.h"
 #include "platform/TemporaryFiles.h"
 
 namespace engine {
@@ -25,11 +26,12 @@ SourceState ReadSource(FolderTree& source, std::string_view folder, const std::s
     return SourceState::Copyable;
 }
 
-// Names the backup folder keeps for the program itself: the orphan record at its root and
-// temporary files. A source file of such a name is not copied over them.
+// Names the backup folder keeps for the program itself: the orphan record and the versions
+// folder at its root, and temporary files. A source file of such a name is not copied over them.
 bool IsProgramFile(const PathList::Entry& file)
 {
-    return (file.folder.empty() && file.name == OrphanRecord::FileName) || IsTemporaryName(file.name);
+    return (file.folder.empty() && (file.name == OrphanRecord::FileName || file.name == VersionsFolderName)) ||
+           IsTemporaryName(file.name);
 }
 
 FileFate FateOf(CopyOutcome outcome)
@@ -52,20 +54,23 @@ CopyWorker::CopyWorker(CopyTask& task)
       m_writer(m_backup, m_scope, task.sweep, task.options.target.renameSetsTime),
       m_exclusion(task.masks)
 {
+    if (!task.versionRun.empty())
+        m_keeper.emplace(task.backupPath, task.versionRun);
 }
 
 void CopyWorker::Process(std::size_t item, const PathList::Entry& file, FileResult& result)
 {
     result.errors.clear();
+    result.events.clear();
     result.exclusion = ExclusionAnswers::Answer::Unknown;
     if (m_scope.Cancelled()) {
         result.fate = FileFate::NotReached;
         return;
     }
-    m_errors = &result.errors;
+    m_result = &result;
     result.fate = Examine(item, file, result.exclusion);
     result.permissionsRefused = m_writer.TakePermissionsRefused();
-    m_errors = nullptr;
+    m_result = nullptr;
 }
 
 FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, ExclusionAnswers::Answer& exclusion)
@@ -107,20 +112,51 @@ FileFate CopyWorker::CopyWhenChanged(const FileStatus& sourceStatus, int sourceD
 {
     const SourceFile source{sourceDirFd, m_name.c_str(), m_source, sourceStatus.size};
     const std::string_view relative = std::string_view(m_source).substr(m_task.sourceRoot.size());
-    if (m_task.options.ignoreFileTime)
-        return FateOf(m_writer.CopyNew(source, relative));
     FileStatus old;
     int error = 0;
     const int dirFd = m_backup.Folder(file.folder, false);
     const bool found = dirFd >= 0 && ReadStatusAt(dirFd, m_name.c_str(), false, old, error);
     if (found && old.kind != EntryKind::Folder) {
-        if (old.size == sourceStatus.size &&
-            SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
+        if (m_task.options.ignoreFileTime)
+            return Replace(source, relative, old, FileReason::TimeIgnored);
+        if (old.size != sourceStatus.size)
+            return Replace(source, relative, old, FileReason::SizeDiffers);
+        if (SameFileTime(m_task.options.target, {sourceStatus.mtimeSeconds, sourceStatus.mtimeNanoseconds},
                          {old.mtimeSeconds, old.mtimeNanoseconds}))
             return FileFate::Left;
-        return FateOf(m_writer.CopyOver(source, relative, &old));
+        return Replace(source, relative, old, FileReason::TimeDiffers);
     }
-    return FateOf(m_writer.CopyNew(source, relative, dirFd >= 0 && !found && error == ENOENT));
+    const FileFate fate = m_task.dryRun ? FileFate::Copied
+                                        : FateOf(m_writer.CopyNew(source, relative, dirFd >= 0 && !found && error == ENOENT));
+    if (fate == FileFate::Copied)
+        Note(FileAction::CopiedNew, FileReason::New, PathBelow(m_task.backupPath, relative), m_source);
+    return fate;
+}
+
+FileFate CopyWorker::Replace(const SourceFile& source, std::string_view relative, const FileStatus& old,
+                             FileReason reason)
+{
+    const std::string backupCopy = PathBelow(m_task.backupPath, relative);
+    bool kept = m_keeper.has_value() && m_task.dryRun;
+    FileFate fate = FileFate::Copied;
+    if (!m_task.dryRun)
+        fate = FateOf(m_keeper ? m_writer.CopyOverKeeping(source, relative, *m_keeper, kept)
+                               : m_writer.CopyOver(source, relative, &old));
+    if (kept)
+        Note(FileAction::Versioned, reason, backupCopy, m_keeper->TargetOf(relative));
+    if (fate == FileFate::Copied)
+        Note(FileAction::Replaced, reason, backupCopy, m_source);
+    return fate;
+}
+
+void CopyWorker::Note(FileAction action, FileReason reason, std::string path, std::string other)
+{
+    FileEvent event;
+    event.action = action;
+    event.reason = reason;
+    event.path = std::move(path);
+    event.other = std::move(other);
+    m_scope.Event(std::move(event));
 }
 
 }  // namespace engine

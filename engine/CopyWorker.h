@@ -10,9 +10,11 @@
 #include "engine/ExclusionAnswers.h"
 #include "engine/ExclusionTest.h"
 #include "engine/FolderTree.h"
+#include "engine/KeptVersions.h"
 #include "engine/PathList.h"
 #include "engine/TaskScope.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,7 @@ struct FileResult {
     FileFate fate = FileFate::NotReached;
     ExclusionAnswers::Answer exclusion = ExclusionAnswers::Answer::Unknown;
     std::vector<EngineError> errors;  // reported while the file was worked on, in order
+    std::vector<FileEvent> events;    // the changes made to its backup copy, in order
     bool permissionsRefused = false;          // copied, but the drive kept no permission bits
 };
 
@@ -47,6 +50,8 @@ struct CopyTask {
     const CopyOptions& options;
     const ExclusionMasks& masks;
     const std::vector<std::string>& twins;  // per listed file: the file it has the same name as, or ""
+    bool dryRun;                    // decide and report, copy nothing
+    const std::string& versionRun;  // the folder of the run's kept versions; empty: versions off
     LeftoverSweep sweep;
 };
 
@@ -60,9 +65,13 @@ public:
     void Process(std::size_t item, const PathList::Entry& file, FileResult& result);
 
 private:
-    void OnError(const EngineError& error) override { m_errors->push_back(error); }
+    void OnError(const EngineError& error) override { m_result->errors.push_back(error); }
+    void OnFileEvent(const FileEvent& event) override { m_result->events.push_back(event); }
     FileFate Examine(std::size_t item, const PathList::Entry& file, ExclusionAnswers::Answer& exclusion);
     FileFate CopyWhenChanged(const FileStatus& sourceStatus, int sourceDirFd, const PathList::Entry& file);
+    // Copies over an existing backup copy, which moves into the versions first when they are on.
+    FileFate Replace(const SourceFile& source, std::string_view relative, const FileStatus& old, FileReason reason);
+    void Note(FileAction action, FileReason reason, std::string path, std::string other);
 
     CopyTask& m_task;
     TaskScope m_scope;  // the task's, reporting errors into m_errors
@@ -70,7 +79,8 @@ private:
     FolderTree m_sourceFolders;
     BackupWriter m_writer;
     ExclusionTest m_exclusion;
-    std::vector<EngineError>* m_errors = nullptr;
+    std::optional<VersionKeeper> m_keeper;  // when the task keeps versions
+    FileResult* m_result = nullptr;         // of the file worked on
     std::string m_source;  // the full source path of the file worked on
     std::string m_name;    // its name
 };

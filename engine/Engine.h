@@ -65,6 +65,8 @@ struct MachineFacts {
     std::string homeFolder = UserHomeFolder();  // a backup folder here is never cleared
     // Learns what a backup folder's file system keeps of names and times, once per task.
     TargetTraits (*probeTarget)(const std::string& backupPath) = ProbeBackupFolder;
+    // The same without writing anything, for a dry run: what the file system's type tells.
+    TargetTraits (*guessTarget)(const std::string& backupPath) = GuessBackupFolderTraits;
 };
 
 // The threads that read statuses and copy files when `asked` are wanted; 0 asks for the
@@ -129,6 +131,8 @@ enum class ErrorKind {
                         // not tell its name from that of `other`, the source file copied instead
     DriveNotAnswering,  // path: the backup folder of a task whose file operations stopped making
                         // progress: the task was given up and cleared nothing
+    VersionNotKept,     // path: a backup copy that could not be moved into the versions folder
+                        // (`other`, where it was to go): it was neither replaced nor cleared
 };
 
 // Why a target refused a copy, where the system's error would say it in the driver's words.

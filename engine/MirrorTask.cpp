@@ -6,8 +6,10 @@
 #include "engine/ClearBackupFolder.h"
 #include "engine/CopyPhase.h"
 #include "engine/ExclusionMasks.h"
+#include "engine/KeptVersions.h"
 #include "engine/PathText.h"
 #include "engine/SourceListing.h"
+#include "engine/SourceRun.h"
 #include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 
@@ -53,7 +55,7 @@ std::optional<std::int64_t> ClearingCutoff(const wxDateTime& start, long days)
     return seconds;
 }
 
-void MirrorTask(TaskRun& run, const MachineFacts& machine)
+void MirrorTask(TaskRun& run, const MachineFacts& machine, const RunMode& mode)
 {
     const TaskSpec& task = run.task;
     const std::string& sourcePath = run.sourcePath;
@@ -66,22 +68,29 @@ void MirrorTask(TaskRun& run, const MachineFacts& machine)
     }
     // Judged before anything is made: a backup folder that already holds more than the backup.
     const bool holdsMore = HoldsMoreThanBackup(backupPath, sourcePath, machine.homeFolder);
-    MakeFolderPath(backupPath, run.scope);
+    if (!run.dryRun)
+        MakeFolderPath(backupPath, run.scope);
 
-    // The clock is read when the task starts.
-    const wxDateTime start = wxDateTime::Now();
+    // The clock is read when the task starts, unless the run gives its own.
+    const wxDateTime start = mode.startedAt != 0 ? wxDateTime(time_t(mode.startedAt)) : wxDateTime::Now();
     run.clock.now = std::int64_t(start.GetValue().GetValue() / 1000);
     run.clock.cutoff = ClearingCutoff(start, task.clearDays);
+    if (task.keepVersions) {
+        run.versionRun = VersionRunFolderName(mode.versionTime != 0 ? mode.versionTime : run.clock.now);
+        run.versionCutoff = ClearingCutoff(start, task.versionDays);
+    }
     run.masks = ExclusionMasks(PathFromBytes(task.masks));
-    run.target = machine.probeTarget(backupPath);
+    run.target = run.dryRun ? machine.guessTarget(backupPath) : machine.probeTarget(backupPath);
+    if (run.target.foldsCase)
+        run.folded.emplace(run.listing);
     // Where the drive does not tell upper from lower case, backup copies take the spelling
     // their source has now, so that a rename in case only keeps them.
-    if (run.target.foldsCase) {
-        run.folded.emplace(run.listing);
+    if (run.target.foldsCase && !run.dryRun)
         RenameToSourceCase(run);
-    }
 
-    Outcome outcome = RunCopyPhase(run);
+    Outcome outcome = ExpireVersions(run);
+    if (outcome == Outcome::Done)
+        outcome = RunCopyPhase(run);
     if (outcome == Outcome::Done && task.clear) {
         if (holdsMore) {
             result.clearingRefused = true;

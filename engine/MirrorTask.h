@@ -11,12 +11,15 @@
 
 namespace engine {
 
+struct RunMode;
 struct TaskRun;
 
 // Runs the task of `run` with the listing of its source folder. Sets up what the steps learn
 // when the task starts (the drive's traits, the masks, the clock), then copies and clears.
-// Fills the counters, `skipped`, `cancelled` and `clearingRefused` of the run's result.
-void MirrorTask(TaskRun& run, const MachineFacts& machine);
+// Fills the counters, `skipped`, `cancelled` and `clearingRefused` of the run's result. With
+// the task's versions on, versions past their age go first. A dry run writes nothing: the
+// drive's traits are guessed from its file system's type instead of probed.
+void MirrorTask(TaskRun& run, const MachineFacts& machine, const RunMode& mode);
 
 // The clearing cutoff of a task started at `start` with a clearing age of `days`: the same
 // clock time that many calendar days earlier, in seconds since the epoch. None when no file

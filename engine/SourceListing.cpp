@@ -1,6 +1,7 @@
 #include "engine/SourceListing.h"
 
 #include "engine/PathText.h"
+#include "engine/Engine.h"
 #include "engine/SkippedFolders.h"
 #include "engine/TaskScope.h"
 #include "engine/TreeOrder.h"
@@ -130,6 +131,9 @@ private:
 
     void EnterFolder(int parentFd, const std::string& name)
     {
+        // Kept versions are never copied into a backup of a backup folder.
+        if (name == VersionsFolderName)
+            return;
         const int fd = OpenFolderAt(parentFd, name.c_str(), true);
         FileStatus status;
         if (fd < 0 || !ReadStatusOf(fd, status)) {

@@ -39,6 +39,7 @@ struct TaskWork {
     std::string unmountedSource;  // the source's drive that is not mounted, or ""
     MachineFacts machine;
     unsigned fileWorkers = 1;
+    RunMode mode;
     SourceListing listing;
     TaskResult result;
 };
@@ -76,9 +77,10 @@ void RunTask(TaskWork& work, RunObserver& observer, const CancelToken& cancel)
         result.listedNothing = true;
     } else {
         TaskRun run(scope, task, work.sourcePath, listing, result);
+        run.dryRun = work.mode.dryRun;
         run.listedCount = listedCount;
         run.fileWorkers = FileWorkersFor(work.fileWorkers);
-        MirrorTask(run, work.machine);
+        MirrorTask(run, work.machine, work.mode);
     }
 }
 
@@ -86,7 +88,7 @@ void RunTask(TaskWork& work, RunObserver& observer, const CancelToken& cancel)
 
 Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
                        SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers,
-                       std::chrono::milliseconds answerLimit)
+                       std::chrono::milliseconds answerLimit, const RunMode& mode)
 {
     // An unplugged source drive is judged once: neither listed nor cleared against.
     const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
@@ -101,6 +103,7 @@ Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Ca
         work->unmountedSource = unmountedSource;
         work->machine = machine;
         work->fileWorkers = fileWorkers;
+        work->mode = mode;
         work->listing = std::move(listing);
         work->result.source = source.source;
         work->result.backup = task.backup;

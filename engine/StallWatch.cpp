@@ -90,6 +90,11 @@ void TaskGate::OnError(const EngineError& error)
     });
 }
 
+void TaskGate::OnFileEvent(const FileEvent& event)
+{
+    Pass([&](RunObserver& observer) { observer.OnFileEvent(event); });
+}
+
 void TaskGate::OnTaskFinished(const TaskResult& result)
 {
     Pass([&](RunObserver& observer) { observer.OnTaskFinished(result); });

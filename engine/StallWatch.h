@@ -49,6 +49,7 @@ public:
 private:
     void OnProgress(const Progress& progress) override;
     void OnError(const EngineError& error) override;
+    void OnFileEvent(const FileEvent& event) override;
     void OnTaskFinished(const TaskResult& result) override;
     // Passes a report on while the gate is open; the run's observer may ask for a cancel in it.
     template <typename Report>

@@ -62,6 +62,7 @@ TargetRefusal RefusalOf(int error, CopyStep step, std::string_view name, std::ui
         return TargetRefusal::None;
     case CopyStep::OpenSource:
     case CopyStep::CreateTemporary:
+    case CopyStep::KeepOld:
         break;
     }
     return TargetRefusal::None;

@@ -28,6 +28,10 @@ struct TargetTraits {
 // that the program keeps for itself, removed afterwards. A probe that fails in any way gives
 // the default traits: exact times, case kept.
 TargetTraits ProbeBackupFolder(const std::string& backupPath);
+// What can be told of the folder at `backupPath` without writing: the traits of its file
+// system's type (FAT, exFAT, NTFS), read from the folder or, when it does not exist yet, the
+// nearest folder above it. Drives of other types, FUSE drivers among them, get the defaults.
+TargetTraits GuessBackupFolderTraits(const std::string& backupPath);
 
 // A time given as whole seconds and nanoseconds since the epoch.
 struct FileTime {

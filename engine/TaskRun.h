@@ -39,6 +39,8 @@ struct TaskRun {
     SourceListing& listing;         // the copy phase drops the files that turn out gone
     TaskResult& result;             // the counters and what the steps found
 
+    bool dryRun = false;          // report and count what would be done; write nothing
+    std::string versionRun;       // the folder of this run's kept versions; empty: versions off
     std::size_t listedCount = 0;  // the listing's entries when handed over: the copy phase's title
     unsigned fileWorkers = 1;     // threads that read statuses and copy
 
@@ -46,6 +48,8 @@ struct TaskRun {
     TargetTraits target;                 // how the backup folder keeps names and times
     ExclusionMasks masks;                // the task's masks, whether its exclusion is on or not
     ClearingClock clock;                 // read once, at the start
+    // Kept versions from a run at or before this time go; none: none is old enough.
+    std::optional<std::int64_t> versionCutoff;
     std::optional<FoldedSource> folded;  // the source's names as a drive that folds case sees them
 
     // Found by the copy phase with `masks` (only when exclusion is on), for the clearing.

@@ -47,6 +47,16 @@ public:
     }
     // An error made earlier by a scope of this task (a worker's), passed on as it is.
     void Forward(const EngineError& error) { m_observer.OnError(error); }
+    // A change to an entry of the backup folder (made, or in a dry run due); the task's ids
+    // are filled in.
+    void Event(FileEvent event)
+    {
+        event.source = m_source;
+        event.backup = m_backup;
+        m_observer.OnFileEvent(event);
+    }
+    // An event noted earlier by a scope of this task (a worker's), passed on as it is.
+    void Forward(const FileEvent& event) { m_observer.OnFileEvent(event); }
 
 private:
     RunObserver& m_observer;

@@ -197,6 +197,10 @@ bool WriteCopyBeside(int in, const struct stat& st, int dirFd, const char* name,
         error = errno;
         ok = false;
     }
+    if (ok && note.beforeReplace) {
+        note.failedAt = CopyStep::KeepOld;
+        ok = note.beforeReplace(error);
+    }
     if (ok)
         note.failedAt = CopyStep::Rename;
     if (!FinishTemporaryAt(dirFd, out, temporary, name, ok, error))

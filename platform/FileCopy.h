@@ -4,6 +4,7 @@
 
 #include "platform/CancelCheck.h"
 
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -12,7 +13,7 @@
 inline constexpr off_t CancelCheckBytes = off_t(8) << 20;
 
 // The step of a copy that failed: the same errno means different things at different steps.
-enum class CopyStep { OpenSource, CreateTemporary, Content, Times, Rename };
+enum class CopyStep { OpenSource, CreateTemporary, Content, Times, KeepOld, Rename };
 
 // What a copy tells beyond success or errno.
 struct CopyNotes {
@@ -20,6 +21,10 @@ struct CopyNotes {
     // The destination refused the permission bits (its file system cannot store them); the
     // copy was made all the same.
     bool permissionsRefused = false;
+    // Asked once the complete copy waits beside the name, just before it takes the name (to
+    // move the old file away): false, with errno in `error`, fails the copy at KeepOld and
+    // leaves the name as it is.
+    std::function<bool(int& error)> beforeReplace;
 };
 
 // Whether `error` from a permission change means the file system cannot store permissions

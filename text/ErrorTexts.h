@@ -25,6 +25,9 @@ inline constexpr UiText DriveNotMounted{"Drive not mounted: '%s': nothing was ba
 inline constexpr UiText DriveNotAnswering{
     "The drive or share of the backup folder '%s' does not answer: the task was stopped and nothing was cleared",
     "备份目录'%s'所在的驱动器或共享没有响应: 任务已停止, 没有进行清理"};
+inline constexpr UiText VersionNotKept{
+    "The backup file '%s' could not be moved to the kept versions: it was neither replaced nor cleared",
+    "无法将备份文件'%s'移入保留的版本: 它既未被替换也未被清理"};
 
 // Why a drive refused a copy, said instead of the driver's words.
 inline constexpr UiText NameNotAllowed{"the drive does not allow this name", "该驱动器不允许此文件名"};

@@ -28,6 +28,7 @@ const UiText& OwnText(engine::ErrorKind kind)
     case engine::ErrorKind::SourceGoneNotCleared: return texts::SourceGoneNotCleared;
     case engine::ErrorKind::BackupGoneNotCleared: return texts::BackupGoneNotCleared;
     case engine::ErrorKind::DriveNotAnswering: return texts::DriveNotAnswering;
+    case engine::ErrorKind::VersionNotKept: return texts::VersionNotKept;
     case engine::ErrorKind::DriveNotMounted:
     case engine::ErrorKind::CopyFailed:
     case engine::ErrorKind::FolderNotCreated:

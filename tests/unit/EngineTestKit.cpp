@@ -84,19 +84,26 @@ bool EngineTest::RunTask(bool listAgain)
     taskSpec.clearDays = task.clearDays;
     taskSpec.ignoreFileTime = task.ignoreFileTime;
     taskSpec.quiet = task.quiet;
+    taskSpec.keepVersions = task.keepVersions;
+    taskSpec.versionDays = task.versionDays;
     engine::SourceSpec source;
     source.sourcePath = PathToBytes(sourcePath);
     source.tasks.push_back(taskSpec);
     job.sources = {source};
     observer.progress.clear();
     observer.results.clear();
+    observer.events.clear();
     const size_t firstError = observer.errors.size();
     if (listAgain)
         listing.Clear();
     const size_t before = listing.Size();
     engine::RunReport report;
+    engine::RunMode mode;
+    mode.dryRun = job.dryRun;
+    mode.startedAt = job.startedAt;
+    mode.versionTime = job.startedAt;
     engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report, job.machine, job.fileWorkers,
-                           job.answerLimit);
+                           job.answerLimit, mode);
     view = ShownOf(job, observer);
     listedCount = listAgain ? 0 : before;
     for (const engine::Progress& p : observer.progress) {

@@ -21,6 +21,7 @@ public:
     void OnProgress(const engine::Progress& p) override;
     void OnError(const engine::EngineError& e) override { errors.push_back(e); }
     void OnTaskFinished(const engine::TaskResult& r) override { results.push_back(r); }
+    void OnFileEvent(const engine::FileEvent& e) override { events.push_back(e); }
 
     // Asked at every report; true requests a cancel of `cancel`.
     std::function<bool(const engine::Progress&)> cancelWhen;
@@ -29,6 +30,7 @@ public:
     std::vector<engine::Progress> progress;
     std::vector<engine::EngineError> errors;
     std::vector<engine::TaskResult> results;
+    std::vector<engine::FileEvent> events;  // of the last RunTask
 };
 
 // Checks that the errors the tasks recorded in `observer` counted are the errors it was told
@@ -52,6 +54,8 @@ struct EngineTaskOptions {
     bool ignoreFileTime = false;
     bool exclude = true;
     bool quiet = false;
+    bool keepVersions = false;
+    long versionDays = 30;
     wxString excludeText = "*\\~*;*\\tmp\\*;*\\temp\\*;*.tmp;*.bak;*\\Backup*;*\\Folder Settings\\*;*.ldb;*\\Thumbs.db";
 };
 

@@ -5,13 +5,15 @@
 #include "JournalFields.h"
 
 #include "engine/PathText.h"
-#include "runs/MinuteCounter.h"
 #include "runs/JournalNames.h"
+#include "runs/MinuteCounter.h"
 #include "runs/RunSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -304,6 +306,35 @@ TEST_F(RunSessionTest, TheJournalHoldsEveryFailureQuietOnesTooEachTaskAfterItsFa
     EXPECT_EQ(kinds, (std::vector<std::string>{"run start exit", failedFolder, failedCopy, "task " + out, failedFolder,
                                                 failedCopy, "task " + out, failedListing,
                                                 "task " + PathToBytes(Dest()), "run end exit failed"}));
+}
+
+TEST_F(RunSessionTest, TheJournalNamesEveryFileTheRunTouchedByItsExactBytes)
+{
+    const std::vector<std::string> names = {"plain.txt", "two\nlines", "tab\there", "caf\xe9", "\xff\xfe", "照片.jpg"};
+    for (const std::string& name : names)
+        std::ofstream(PathToBytes(Src()) + "/" + name, std::ios::binary) << name;  // the name's bytes as they are
+    WriteFile(Dest("plain.txt"), "an older, longer copy");
+    engine::RunJob copyAll;
+    copyAll.sources.push_back({0, PathToBytes(Src()), {engine::TaskSpec()}});
+    copyAll.sources[0].tasks[0].backupPath = PathToBytes(Dest());
+    ASSERT_TRUE(worker.Start(copyAll, Recording()));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
+
+    std::vector<std::string> touched;
+    for (const auto& fields : JournalFields(ReadFile(JournalFile()))) {
+        if (fields[0] == "copied new" || fields[0] == "replaced") {
+            ASSERT_EQ(fields.size(), 3u);
+            const std::optional<std::string> path = NameFromJournal(fields[2]);
+            ASSERT_TRUE(path.has_value()) << fields[2];
+            touched.push_back(fields[0] + " " + *path);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back((name == "plain.txt" ? "replaced " : "copied new ") + PathToBytes(Dest()) + "/" + name);
+    std::sort(touched.begin(), touched.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(touched, expected);
 }
 
 TEST_F(RunSessionTest, ADryRunWritesNoJournal)
