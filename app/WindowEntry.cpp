@@ -4,6 +4,7 @@
 #include "app/WindowModule.h"
 #include "cli/InstanceCheck.h"
 #include "cli/OnceStart.h"
+#include "cli/ProgramArguments.h"
 #include "platform/Supervisor.h"
 #include "runs/RunSession.h"
 #include "text/Language.h"
@@ -22,7 +23,8 @@ extern "C" __attribute__((visibility("default"))) int BrisvaneWindowMain(int arg
     // Once mode starts its run before the toolkit is even set up, and the window takes it over.
     std::unique_ptr<OnceStart> onceStart;
     if (once) {
-        onceStart = std::make_unique<OnceStart>(StartOnce(instance_roles::Window));
+        const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+        onceStart = std::make_unique<OnceStart>(StartOnce(instance_roles::Window, OnceOptions{arguments.dryRun, arguments.task}));
         if (onceStart->endsWith == OnceAlreadyRunning)
             return OnceAlreadyRunning;
     }

@@ -6,9 +6,11 @@
 #include "cli/ConsoleOnce.h"
 #include "cli/ProgramArguments.h"
 #include "cli/OnceStatus.h"
+#include "cli/OnceStart.h"
 #include "platform/DisplayCheck.h"
 #include "platform/LoadableModule.h"
 #include "platform/Supervisor.h"
+#include "text/JournalTexts.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
@@ -43,10 +45,10 @@ std::string FindWindowModule(std::string& error)
 }
 
 // A broken installation: once mode still runs the due backups, on the console.
-int WithoutWindow(const std::string& error, bool once, int argc, char** argv)
+int WithoutWindow(const std::string& error, bool once, int argc, char** argv, const OnceOptions& options)
 {
     WriteLine(stderr, WindowModuleMissingMessage(wxString::FromUTF8(error)));
-    return once ? RunOnceOnConsole(argc, argv) : OnceFailed;
+    return once ? RunOnceOnConsole(argc, argv, options) : OnceFailed;
 }
 
 // Help, the version, or an argument the program does not know: answered before anything
@@ -56,6 +58,11 @@ int AnswerArguments(const ProgramArguments& arguments)
     SetUiLanguage(DetectUiLanguage());
     if (arguments.unknown) {
         WriteLine(stderr, UnknownArgumentMessage(wxString::FromUTF8(*arguments.unknown)));
+        WriteLine(stderr, Tr(texts::Usage));
+        return UnknownArgumentStatus;
+    }
+    if (arguments.onceOnly) {
+        WriteLine(stderr, OnceOnlyArgumentMessage(wxString::FromUTF8(*arguments.onceOnly)));
         WriteLine(stderr, Tr(texts::Usage));
         return UnknownArgumentStatus;
     }
@@ -70,13 +77,14 @@ int main(int argc, char** argv)
     // A run never dies of its own output: writes to a closed pipe fail, and the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
     const ProgramArguments arguments = ReadProgramArguments(argc, argv);
-    if (arguments.unknown || arguments.help || arguments.version)
+    if (arguments.unknown || arguments.onceOnly || arguments.help || arguments.version)
         return AnswerArguments(arguments);
     // Before any thread exists: a stuck file operation never keeps the caller waiting.
     RunUnderSupervisor();
-    const bool displayReachable = arguments.noWindow && arguments.once ? false : DisplayReachable();
+    const OnceOptions onceOptions{arguments.dryRun, arguments.task};
+    const bool displayReachable = (arguments.noWindow || arguments.dryRun) && arguments.once ? false : DisplayReachable();
     if (RunsOnConsole(arguments, displayReachable))
-        return RunOnceOnConsole(argc, argv);
+        return RunOnceOnConsole(argc, argv, onceOptions);
     SetUiLanguage(DetectUiLanguage());
     if (!displayReachable) {
         WriteLine(stderr, Tr(texts::NoDisplay));
@@ -85,13 +93,13 @@ int main(int argc, char** argv)
     std::string error;
     const std::string module = FindWindowModule(error);
     if (module.empty())
-        return WithoutWindow(error, arguments.once, argc, argv);
+        return WithoutWindow(error, arguments.once, argc, argv, onceOptions);
     const auto entry = reinterpret_cast<WindowEntry>(LoadModuleSymbol(module, WindowEntryName, error));
     if (!entry)
-        return WithoutWindow(error, arguments.once, argc, argv);
+        return WithoutWindow(error, arguments.once, argc, argv, onceOptions);
     const int status = entry(argc, argv, arguments.once ? 1 : 0);
     if (!arguments.once || status != WindowNotStarted)
         return status;
     // The display could not be opened after all: once mode runs on the console instead.
-    return RunOnceOnConsole(argc, argv);
+    return RunOnceOnConsole(argc, argv, onceOptions);
 }

@@ -7,6 +7,10 @@
 # latencies; the backup folder on an sshfs share (bench/share.sh, as root); last, what kept
 # versions cost on the 1%-changed case (bench/versions.sh, which also runs alone). Peak memory
 # is the largest maximum RSS of each tool's runs.
+# Runs of the program write their journal below the bench area (XDG_STATE_HOME); "bnj" is the
+# program without a window and without its journal (BRISVANE_NO_JOURNAL=1), measured beside
+# "bn" in the first backup and the 1%-changed case to show what the journal costs; and
+# bench/journal_bench gives the journal's own cost per file event.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 #   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
 #   BENCH_REPS=N                    runs of each case (default 3, the median is reported)
@@ -34,6 +38,7 @@ program=$build/brisvane
 empty_window=$build/bench/empty_window
 side_by_side=$build/bench/side_by_side
 work=$area/work
+export XDG_STATE_HOME=$area/state
 
 if [ "$quick" = 1 ]; then
     sizes=(5000)
@@ -48,7 +53,7 @@ big_files=4        # files of 64 MiB in the first-backup case
 million=1000000
 
 cmake -S "$here/.." -B "$build" >/dev/null
-make -C "$build" -j2 engine_bench cancel_bench brisvane empty_window side_by_side >/dev/null
+make -C "$build" -j2 engine_bench cancel_bench journal_bench brisvane empty_window side_by_side >/dev/null
 rm -rf "$area"
 mkdir -p "$area"
 src=$area/source
@@ -93,12 +98,13 @@ run_tool() {
     local clear=()
     [ $# -gt 0 ] && clear=("$@")
     case $tool in
-    bw | bn | bf) bash "$here/write_task.sh" "$work" "$from" "$to" "${clear[@]}" ;;
+    bw | bn | bnj | bf) bash "$here/write_task.sh" "$work" "$from" "$to" "${clear[@]}" ;;
     esac
     # Once mode ends with status 0 when every task went well; measure fails on any other.
     case $tool in
     bw) measure "$label" env -C "$work" "$program" --once ;;
     bn) measure "$label" env -C "$work" "$program" --once --no-window ;;
+    bnj) measure "$label" env -C "$work" BRISVANE_NO_JOURNAL=1 "$program" --once --no-window ;;
     bf) measure "$label" env -C "$work" "$side_by_side" "$program" --once --no-window -- "$empty_window" ;;
     eng) measure "$label" "$bench" "$from" "$to" "${clear[@]}" ;;
     eng1) measure "$label" "$bench" "$from" "$to" "${clear[@]}" --workers 1 ;;
@@ -148,14 +154,14 @@ for files in "${sizes[@]}"; do
 
     echo "== $files files: (a) first backup"
     for ((round = 0; round < reps; ++round)); do
-        for tool in $(rotate "$round" cp rsync "${programs[@]}"); do
+        for tool in $(rotate "$round" cp rsync "${programs[@]}" bnj); do
             rm -rf "$area/dest-a"
             run_tool "$tool" "a$files-$tool" "$src" "$area/dest-a"
             [ "$(files_in "$area/dest-a")" -eq "$expected" ] || { echo "first backup by $tool incomplete" >&2; exit 1; }
         done
     done
     rm -rf "$area/dest-a"
-    for tool in rsync "${programs[@]}" bf; do
+    for tool in rsync "${programs[@]}" bf bnj; do
         cp -a "$src" "$area/dest-$tool"
     done
 
@@ -170,7 +176,7 @@ for files in "${sizes[@]}"; do
     echo "== $files files: (c) 1% changed and 1% deleted, clearing at 0 days"
     for ((round = 0; round < reps; ++round)); do
         python3 "$tree" change "$src" 1 "$((100 + round))"
-        for tool in $(rotate "$round" rsync "${programs[@]}"); do
+        for tool in $(rotate "$round" rsync "${programs[@]}" bnj); do
             if [ "$tool" = rsync ]; then
                 run_tool rsync "c$files-rsync" "$src" "$area/dest-rsync"
             else
@@ -178,7 +184,7 @@ for files in "${sizes[@]}"; do
             fi
         done
     done
-    for tool in "${programs[@]}"; do
+    for tool in "${programs[@]}" bnj; do
         diff -r "$src" "$area/dest-$tool" >/dev/null || { echo "backup by $tool differs from the source" >&2; exit 1; }
     done
 
@@ -218,6 +224,8 @@ for files in "${sizes[@]}"; do
         row "(b) unchanged, clearing 0 d vs rsync" "b$files-rsync" "bc$files" "<= 0.50"
         row "(c) 1%/1%, clearing 0 d vs rsync" "c$files-rsync" "c$files" "<= 0.60"
         echo "    window over no-window, (b) clearing off: $(ratio "$(median "b$files-bw" $column)" "$(median "b$files-bn" $column)") (target <= 1.10)"
+        echo "    journal on over off (no-window): (a) $(ratio "$(median "a$files-bn" $column)" "$(median "a$files-bnj" $column)")," \
+            "(c) $(ratio "$(median "c$files-bn" $column)" "$(median "c$files-bnj" $column)") (on $(median "c$files-bn" $column) s, off $(median "c$files-bnj" $column) s)"
         echo "    no-window with an empty window beside it, over no-window: $(ratio "$(median "b$files-bf" $column)" "$(median "b$files-bn" $column)") (the least any window adds)"
     done
 done
@@ -231,6 +239,9 @@ if [ "$quick" != 1 ]; then
             "$(ratio "$bw" "$rs")" "$(ratio "$bn" "$rs")" "$(ratio "$eng" "$rs")"
     done
 fi
+echo
+"$build/bench/journal_bench" "$area/journal-bench.log"
+rm -f "$area/journal-bench.log"*
 cancel_worst() { grep -o "$1=[0-9.-]*" "$area/cancel.txt" | cut -d= -f2 | sort -n | tail -1; }
 echo
 echo "cancel latency, worst of $reps (ms, target <= 500): listing $(cancel_worst listing)," \

@@ -4,6 +4,7 @@
 #include "cli/OnceStart.h"
 #include "platform/Supervisor.h"
 #include "runs/ConsoleReport.h"
+#include "text/JournalTexts.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 
@@ -27,6 +28,9 @@ OnceStatus FollowOnConsole(OnceStart& start)
     events.lastProgress = [&console](const engine::Progress& progress) { console.ShowProgress(progress); };
     events.taskFinished = [&console](const engine::TaskResult& result) { console.ShowTaskEnd(result); };
     events.runFinished = [&report](const engine::RunReport& ended) { report = ended; };
+    events.fileEvent = [&console](const engine::FileEvent& event) { console.ShowFileEvent(event); };
+    if (start.plan.job.dryRun)
+        WriteLine(stdout, Tr(texts::DryRunHeading));
     start.session->SetEvents(std::move(events));
     FollowToEnd(
         *start.session, [&console](const engine::Progress& progress) { console.ShowProgress(progress); },
@@ -39,7 +43,7 @@ OnceStatus FollowOnConsole(OnceStart& start)
 
 }  // namespace
 
-int RunOnceOnConsole(int argc, char** argv)
+int RunOnceOnConsole(int argc, char** argv, const OnceOptions& options)
 {
     wxApp::SetInstance(new wxAppConsole);
     wxInitializer framework(argc, argv);
@@ -50,7 +54,7 @@ int RunOnceOnConsole(int argc, char** argv)
     // The framework's own reports (a settings file it cannot read) go to stderr.
     delete wxLog::SetActiveTarget(new wxLogStderr);
 
-    OnceStart start = StartOnce(instance_roles::ConsoleRun);
+    OnceStart start = StartOnce(instance_roles::ConsoleRun, options);
     if (start.endsWith) {
         if (!start.nothingToRun.empty())
             WriteLine(stderr, start.nothingToRun);

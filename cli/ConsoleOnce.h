@@ -3,5 +3,7 @@
 // Brisvane.ini left exactly as it was.
 #pragma once
 
+#include "cli/OnceStart.h"
+
 // Runs once mode on the console; returns the exit status (cli/OnceStatus.h).
-int RunOnceOnConsole(int argc, char** argv);
+int RunOnceOnConsole(int argc, char** argv, const OnceOptions& options);

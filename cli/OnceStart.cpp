@@ -1,11 +1,13 @@
 #include "cli/OnceStart.h"
 
+#include "base/PathBytes.h"
 #include "cli/InstanceCheck.h"
 #include "platform/Priority.h"
 #include "runs/ConsoleReport.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
+#include "text/JournalTexts.h"
 #include "text/Language.h"
 #include "text/Texts.h"
 
@@ -21,7 +23,7 @@ OnceStart::~OnceStart()
     session.reset();
 }
 
-OnceStart StartOnce(const char* role)
+OnceStart StartOnce(const char* role, const OnceOptions& options)
 {
     SetIdlePriority();
     SetUiLanguage(DetectUiLanguage());
@@ -43,14 +45,20 @@ OnceStart StartOnce(const char* role)
         start.nothingToRun = NoSettingsFileMessage(workingFolder);
         return start;
     }
-    start.plan = PlanOnceRun(*start.settings);
+    if (options.task && !HasBackupFolder(*start.settings, *options.task)) {
+        start.endsWith = OnceNothingToRun;
+        start.nothingToRun = UnknownTaskMessage(PathFromBytes(*options.task));
+        return start;
+    }
+    start.plan = PlanOnceRun(*start.settings, options.task);
+    start.plan.job.dryRun = options.dryRun;
     if (!start.plan.HasTasks()) {
         start.endsWith = OnceNothingToRun;
         start.nothingToRun = NoOnceTasksMessage(workingFolder);
         return start;
     }
     start.session = std::make_unique<RunSession>();
-    start.session->Start(start.plan.job, RunSession::Events());
+    start.session->Start(start.plan.job, RunSession::Events(), TriggerOnce);
     start.signals = std::make_unique<CancelOnSignals>(start.session->Cancellation());
     return start;
 }

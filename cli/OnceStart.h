@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class InstanceLock;
 class SettingsStore;
@@ -39,5 +40,12 @@ struct OnceStart {
     std::unique_ptr<CancelOnSignals> signals;
 };
 
+// What the command line asks of once mode beyond running the due tasks.
+struct OnceOptions {
+    bool dryRun = false;              // list what the run would do, write nothing (no journal)
+    std::optional<std::string> task;  // only the task of this backup folder, as in the list
+};
+
 // `role`: the front end, as the instance lock tells a second start (cli/InstanceCheck.h).
-OnceStart StartOnce(const char* role);
+// A `task` that no task of the list has ends it with OnceNothingToRun, said in `nothingToRun`.
+OnceStart StartOnce(const char* role, const OnceOptions& options = {});

@@ -15,15 +15,27 @@ ProgramArguments ReadProgramArguments(int argc, const char* const* argv)
             arguments.help = true;
         else if (std::strcmp(a, "--version") == 0)
             arguments.version = true;
+        else if (std::strcmp(a, "--dry-run") == 0)
+            arguments.dryRun = true;
+        else if (std::strcmp(a, "--task") == 0 && i + 1 < argc)
+            arguments.task = argv[++i];
+        else if (std::strncmp(a, "--task=", 7) == 0)
+            arguments.task = a + 7;
         else if (std::strcmp(a, "--") == 0 && i + 1 < argc)
             arguments.unknown = argv[i + 1];  // the program takes no parameters
         else if (std::strcmp(a, "--") != 0)
             arguments.unknown = a;
+    }
+    if (!arguments.unknown && !arguments.once) {
+        if (arguments.dryRun)
+            arguments.onceOnly = "--dry-run";
+        else if (arguments.task)
+            arguments.onceOnly = "--task";
     }
     return arguments;
 }
 
 bool RunsOnConsole(const ProgramArguments& arguments, bool displayReachable)
 {
-    return arguments.once && (arguments.noWindow || !displayReachable);
+    return arguments.once && (arguments.noWindow || arguments.dryRun || !displayReachable);
 }

@@ -2,6 +2,7 @@
 
 #include "base/PathBytes.h"
 #include "runs/JobPaths.h"
+#include "runs/JournalLines.h"
 #include "runs/TaskVerdict.h"
 #include "text/RunTexts.h"
 #include "text/Texts.h"
@@ -61,6 +62,13 @@ void ConsoleReport::ShowError(const engine::EngineError& error)
 {
     ClearProgressLine();
     WriteLine(m_err, EngineErrorText(error));
+}
+
+void ConsoleReport::ShowFileEvent(const engine::FileEvent& event)
+{
+    ClearProgressLine();
+    const std::string line = FileEventFields(event) + "\n";
+    std::fwrite(line.data(), 1, line.size(), m_out);
 }
 
 void ConsoleReport::ShowTaskEnd(const engine::TaskResult& result)

@@ -1,6 +1,6 @@
 // How a once run shows on the console, with or without a window: a summary line per task on
 // stdout, every failure of every task on stderr (a task's "No warnings" switch only keeps
-// errors out of message boxes), and, only when stderr is a terminal, one progress line there
+// errors out of message boxes), a dry run's entries on stdout, and, only when stderr is a terminal, one progress line there
 // that is rewritten in place. Called on the thread that follows the run.
 #pragma once
 
@@ -18,6 +18,8 @@ public:
 
     void ShowProgress(const engine::Progress& progress);
     void ShowError(const engine::EngineError& error);
+    // A dry run's entry, on stdout as the journal would have it (without the time).
+    void ShowFileEvent(const engine::FileEvent& event);
     void ShowTaskEnd(const engine::TaskResult& result);
     // Removes the progress line, if one is shown.
     void Finish();

@@ -3,6 +3,8 @@
 #include "base/PathBytes.h"
 #include "settings/FolderRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 engine::TaskSpec ReadTask(FolderRecords& r, TaskRef ref, const TaskOptions& options)
@@ -107,11 +109,53 @@ bool EndedAtDueSource(const PlannedRun& plan, const engine::RunReport& report)
     return true;
 }
 
-PlannedRun PlanOnceRun(wxConfigBase& store)
+namespace {
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool SameBackupFolder(const std::string& taskPath, const std::string& asked)
+{
+    return !asked.empty() && WithoutTrailingSlash(taskPath) == WithoutTrailingSlash(asked);
+}
+
+}  // namespace
+
+PlannedRun PlanOnceRun(wxConfigBase& store, const std::optional<std::string>& onlyBackupFolder)
 {
     FolderRecords records(store);
     records.LoadSources();
     RunRequest request;
     request.trigger = TriggerOnce;
-    return PlanRun(records, records.SourceCount(), request);
+    PlannedRun plan = PlanRun(records, records.SourceCount(), request);
+    if (!onlyBackupFolder)
+        return plan;
+    std::vector<engine::SourceSpec> kept;
+    for (engine::SourceSpec& source : plan.job.sources) {
+        auto& tasks = source.tasks;
+        tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                                   [&](const engine::TaskSpec& task) { return !SameBackupFolder(task.backupPath, *onlyBackupFolder); }),
+                    tasks.end());
+        if (!tasks.empty())
+            kept.push_back(std::move(source));
+    }
+    plan.job.sources = std::move(kept);
+    return plan;
+}
+
+bool HasBackupFolder(wxConfigBase& store, const std::string& path)
+{
+    FolderRecords records(store);
+    records.LoadSources();
+    for (int s = 0; s < records.SourceCount(); ++s) {
+        for (int b = 0; b < records.CountBackupFolders(s); ++b) {
+            if (SameBackupFolder(PathToBytes(records.BackupPath({s, b})), path))
+                return true;
+        }
+    }
+    return false;
 }

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "runs/RunTrigger.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class FolderRecords;
@@ -38,8 +40,12 @@ bool IsTaskDue(FolderRecords& records, RunTrigger trigger, long elapsedMinutes, 
 // The due tasks of the `sourceCount` sources of `records` (disabled sources and tasks left out).
 PlannedRun PlanRun(FolderRecords& records, int sourceCount, const RunRequest& request);
 
-// The tasks once mode runs (due at start or exit), read from `store`.
-PlannedRun PlanOnceRun(wxConfigBase& store);
+// The tasks once mode runs (due at start or exit), read from `store`; with `onlyBackupFolder`,
+// only those whose backup folder is that path (bytes, as in the list; a trailing slash does not
+// count).
+PlannedRun PlanOnceRun(wxConfigBase& store, const std::optional<std::string>& onlyBackupFolder = std::nullopt);
+// Whether some task of `store` has the backup folder `path` (compared as above).
+bool HasBackupFolder(wxConfigBase& store, const std::string& path);
 
 // Whether a run that planned `plan` and ended with `report` ended at a source whose last task
 // that is not disabled was due (true when it looked at no source).

@@ -1,6 +1,10 @@
 #include "runs/RunSession.h"
 
+#include "base/PathBytes.h"
 #include "platform/Priority.h"
+#include "runs/ConsoleReport.h"
+#include "runs/SessionJournal.h"
+#include "text/JournalTexts.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +22,7 @@ struct RunSession::Shared {
         explicit Observer(Shared& shared) : m_shared(shared) {}
         void OnProgress(const engine::Progress& progress) override;
         void OnError(const engine::EngineError& error) override;
+        void OnFileEvent(const engine::FileEvent& event) override;
         void OnTaskFinished(const engine::TaskResult& result) override;
 
     private:
@@ -31,7 +36,17 @@ struct RunSession::Shared {
         queued.notify_all();
     }
 
+    // Hands a problem of the journal to the front end.
+    void QueueJournalProblem()
+    {
+        if (!journal)
+            return;
+        if (std::optional<JournalProblem> problem = journal->TakeProblem())
+            Queue([problem = *problem](RunSession& session) { session.SayJournalProblem(problem); });
+    }
+
     engine::RunJob job;
+    std::unique_ptr<SessionJournal> journal;  // none in a dry run, or when journals are off
     engine::CancelToken cancel;
     Observer observer{*this};
     std::atomic<engine::RunObserver*> tap{nullptr};
@@ -71,7 +86,7 @@ private:
 
 }  // namespace
 
-RunSession::RunSession() : m_shared(std::make_shared<Shared>()) {}
+RunSession::RunSession() : m_shared(std::make_shared<Shared>()), m_journalPath(JournalPathForRuns()) {}
 
 RunSession::~RunSession()
 {
@@ -85,7 +100,7 @@ void RunSession::Join()
         m_thread.join();
 }
 
-bool RunSession::Start(engine::RunJob job, Events events)
+bool RunSession::Start(engine::RunJob job, Events events, RunTrigger trigger)
 {
     if (m_inProgress || m_abandoned)
         return false;
@@ -94,13 +109,23 @@ bool RunSession::Start(engine::RunJob job, Events events)
     m_shared = std::make_shared<Shared>();
     m_shared->tap.store(tap);
     m_shared->job = std::move(job);
+    if (m_journalPath && !m_shared->job.dryRun)
+        m_shared->journal = std::make_unique<SessionJournal>(*m_journalPath, m_shared->job, trigger);
     m_events = std::move(events);
     m_endedTasks.clear();
     m_inProgress = true;
     CloseSignalsBlocked blocked;  // the thread inherits the mask
     m_thread = std::thread([shared = m_shared] {
         SetThreadIdlePriority();
+        if (shared->journal) {
+            shared->journal->RunStarted();
+            shared->QueueJournalProblem();
+        }
         const engine::RunReport report = engine::Run(shared->job, shared->observer, shared->cancel);
+        if (shared->journal) {
+            shared->journal->RunEnded(report);
+            shared->QueueJournalProblem();
+        }
         shared->Queue([report](RunSession& session) {
             session.Join();  // the thread has nothing left to do
             session.m_inProgress = false;
@@ -189,8 +214,34 @@ void RunSession::Shared::Observer::OnProgress(const engine::Progress& progress)
         tap->OnProgress(progress);
 }
 
+void RunSession::SayJournalProblem(const JournalProblem& problem)
+{
+    if (m_journalProblemSaid)
+        return;
+    m_journalProblemSaid = true;
+    WriteLine(stderr, JournalProblemMessage(PathFromBytes(problem.path), problem.error));
+    if (m_events.journalProblem)
+        m_events.journalProblem(problem);
+}
+
+void RunSession::Shared::Observer::OnFileEvent(const engine::FileEvent& event)
+{
+    if (engine::RunObserver* tap = m_shared.tap.load())
+        tap->OnFileEvent(event);
+    if (m_shared.journal)
+        m_shared.journal->FileEvent(event);
+    if (m_shared.job.dryRun) {
+        m_shared.Queue([event](RunSession& session) {
+            if (session.m_events.fileEvent)
+                session.m_events.fileEvent(event);
+        });
+    }
+}
+
 void RunSession::Shared::Observer::OnError(const engine::EngineError& error)
 {
+    if (m_shared.journal)
+        m_shared.journal->Error(error);
     if (engine::RunObserver* tap = m_shared.tap.load())
         tap->OnError(error);
     m_shared.Queue([error](RunSession& session) {
@@ -201,6 +252,10 @@ void RunSession::Shared::Observer::OnError(const engine::EngineError& error)
 
 void RunSession::Shared::Observer::OnTaskFinished(const engine::TaskResult& result)
 {
+    if (m_shared.journal) {
+        m_shared.journal->TaskEnded(result);
+        m_shared.QueueJournalProblem();
+    }
     if (engine::RunObserver* tap = m_shared.tap.load())
         tap->OnTaskFinished(result);
     std::uint64_t sequence = 0;

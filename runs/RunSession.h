@@ -7,10 +7,14 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "runs/RunJournal.h"
+#include "runs/RunTrigger.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +33,12 @@ public:
         std::function<void(const engine::Progress&)> lastProgress;
         std::function<void(const engine::TaskResult&)> taskFinished;
         std::function<void(const engine::RunReport&)> runFinished;
+        // Each entry a dry run would change, in the order the engine reported them (a real
+        // run's go to the journal only).
+        std::function<void(const engine::FileEvent&)> fileEvent;
+        // The journal could not be written: once per session, after the session has said so on
+        // stderr itself, for the window's log. The run goes on without a journal.
+        std::function<void(const JournalProblem&)> journalProblem;
     };
 
     RunSession();
@@ -38,8 +48,12 @@ public:
     RunSession& operator=(const RunSession&) = delete;
 
     // Starts a run of `job` unless one is in progress (its end not delivered yet) or a run was
-    // abandoned (its thread may still wake up and write).
-    bool Start(engine::RunJob job, Events events);
+    // abandoned (its thread may still wake up and write). A run that is not a dry run appends
+    // to the journal, its start line naming `trigger`.
+    bool Start(engine::RunJob job, Events events, RunTrigger trigger = TriggerManual);
+    // Where the runs of this session write their journal; nullopt: nowhere. By default
+    // JournalPathForRuns().
+    void SetJournalPath(std::optional<std::string> path) { m_journalPath = std::move(path); }
     // Who follows the run from now on (a front end that took over a run started for it).
     void SetEvents(Events events) { m_events = std::move(events); }
     // Hands what the worker reported since the last call to the events, on this thread.
@@ -75,6 +89,7 @@ private:
     using Event = std::function<void(RunSession&)>;
 
     void Join();
+    void SayJournalProblem(const JournalProblem& problem);
 
     std::shared_ptr<Shared> m_shared;  // of the current run; its thread holds it too
     Events m_events;
@@ -82,6 +97,8 @@ private:
     bool m_inProgress = false;
     bool m_abandoned = false;
     std::vector<engine::TaskResult> m_endedTasks;  // of the run in progress, as delivered
+    std::optional<std::string> m_journalPath;
+    bool m_journalProblemSaid = false;
 };
 
 // Follows `session`'s run on the calling thread until its end is delivered, showing the latest

@@ -65,6 +65,8 @@ case "$BRISVANE_TEST_SCRATCH" in
   */tmp/*|*/temp/*|*/[Bb][Aa][Cc][Kk][Uu][Pp]*) BRISVANE_TEST_SCRATCH="/var/lib/brisvane-test-scratch" ;;
 esac
 mkdir -p "$BRISVANE_TEST_SCRATCH"
+# The runs the suites make keep their journal in the test area, not in the user's own.
+export XDG_STATE_HOME="$scratch/state"
 
 # Leaks inside the GUI libraries' own allocations are theirs; ours are reported.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

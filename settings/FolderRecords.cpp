@@ -204,11 +204,19 @@ void FolderRecords::SetTask(TaskRef task, const TaskOptions& options)
     wxString group;
     if (!TaskKey(task, "", group))
         return;
+    // The options added later go together: once one of them is set, all are written, so that
+    // the file shows the days beside a switch that was turned on.
     const TaskOptions defaults;
+    bool laterOptionsSet = false;
+    for (size_t i = 0; i < taskOptionCount; ++i) {
+        const TaskOptionRow& row = taskOptionTable[i];
+        if (row.onlyWhenSet && (m_store.HasEntry(group + row.key) || !SameValue(row, options, defaults)))
+            laterOptionsSet = true;
+    }
     for (size_t i = 0; i < taskOptionCount; ++i) {
         const TaskOptionRow& row = taskOptionTable[i];
         const wxString key = group + row.key;
-        if (row.onlyWhenSet && !m_store.HasEntry(key) && SameValue(row, options, defaults))
+        if (row.onlyWhenSet && !laterOptionsSet)
             continue;
         switch (row.kind) {
         case TaskOptionRow::Flag: WriteFlag(m_store, key, options.*row.flag); break;

@@ -51,8 +51,9 @@ struct TaskOptionRow {
     long numberDefault;
     long least;
     const char* textDefault;
-    // An option added after files were in use: a save writes its key only when the group has
-    // it already or the value is not the default, so that files that never set it stay as they are.
+    // An option added after files were in use: a save writes the keys of all such options only
+    // when the group has one of them already or one is not the default, so that files that
+    // never set them stay as they are.
     bool onlyWhenSet;
 };
 

@@ -75,14 +75,18 @@ inline constexpr UiText RunNoticeTitle{"Brisvane: backups need attention", "Bris
 
 // Command line
 inline constexpr UiText Usage{
-    "Usage: brisvane [--once [--no-window]]\n"
+    "Usage: brisvane [--once [--no-window] [--dry-run] [--task PATH]]\n"
     "  -o, --once       run once and exit immediately\n"
     "      --no-window  with --once: run on the console, without a window\n"
+    "      --dry-run    with --once: list on the console what the run would do, write nothing\n"
+    "      --task PATH  with --once: only the task whose backup folder is PATH\n"
     "  -h, --help       show this help and end\n"
     "      --version    show the version and end",
-    "用法: brisvane [--once [--no-window]]\n"
+    "用法: brisvane [--once [--no-window] [--dry-run] [--task 路径]]\n"
     "  -o, --once       运行一次后立即退出\n"
     "      --no-window  与--once一起: 在控制台运行, 不显示窗口\n"
+    "      --dry-run    与--once一起: 在控制台列出运行会做的事, 不写入任何内容\n"
+    "      --task 路径  与--once一起: 只运行备份目录为该路径的任务\n"
     "  -h, --help       显示本帮助并结束\n"
     "      --version    显示版本并结束"};
 

@@ -1,6 +1,8 @@
 #include "ui/EngineErrorLog.h"
 
 #include "base/PathBytes.h"
+#include "runs/RunJournal.h"
+#include "text/JournalTexts.h"
 #include "text/RunTexts.h"
 #include "ui/SessionLog.h"
 
@@ -37,4 +39,10 @@ void ReportEngineError(const engine::EngineError& e)
         WriteToStderr(text);
     if (!e.quiet)
         wxLogError("%s", text);
+}
+
+void ReportJournalProblem(const JournalProblem& problem)
+{
+    if (!LogWritesToStderr())
+        wxLogWarning("%s", JournalProblemMessage(PathFromBytes(problem.path), problem.error));
 }

@@ -6,3 +6,8 @@
 #include "engine/Engine.h"
 
 void ReportEngineError(const engine::EngineError& error);
+
+struct JournalProblem;
+// The run journal could not be written (said on stderr by the run session already): the
+// window's log tells it too, unless that log writes to stderr itself.
+void ReportJournalProblem(const JournalProblem& problem);

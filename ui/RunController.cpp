@@ -27,9 +27,9 @@ RunController::~RunController()
     SetBusy(false);
 }
 
-bool RunController::Start(engine::RunJob job)
+bool RunController::Start(engine::RunJob job, RunTrigger trigger)
 {
-    if (!CanStart() || !m_session->Start(std::move(job), Events()))
+    if (!CanStart() || !m_session->Start(std::move(job), Events(), trigger))
         return false;
     m_following = true;
     BeginFollowing();
@@ -65,6 +65,7 @@ RunSession::Events RunController::Events()
     events.lastProgress = [this](const engine::Progress& progress) { ShowReport(progress); };
     events.taskFinished = [this](const engine::TaskResult& result) { TaskFinished(result); };
     events.runFinished = [this](const engine::RunReport& report) { RunFinished(report); };
+    events.journalProblem = ReportJournalProblem;
     return events;
 }
 

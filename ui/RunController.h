@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "runs/RunSession.h"
+#include "runs/RunTrigger.h"
 
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -40,7 +41,7 @@ public:
 
     // False when a run is in progress or one was given up on (no other may start then).
     bool CanStart() const { return !IsRunning() && !m_session->Abandoned(); }
-    bool Start(engine::RunJob job);
+    bool Start(engine::RunJob job, RunTrigger trigger);
     // Takes over a run started before the window was made (once mode). The window shows it
     // from Release() on, once it is on the screen; until then a close already cancels it.
     void Adopt(std::unique_ptr<RunSession> session);

@@ -65,7 +65,7 @@ bool MainFrame::RunBackup(RunTrigger trigger)
         HideToTray();
     EnableControls(false);
 
-    m_run.Start(m_plan.job);
+    m_run.Start(m_plan.job, trigger);
     return true;
 }
 

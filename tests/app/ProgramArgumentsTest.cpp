@@ -4,6 +4,7 @@
 // the window's front end and on the console alike.
 #include "AppFixture.h"
 
+#include "text/JournalTexts.h"
 #include "text/ProgramName.h"
 #include "text/Texts.h"
 
@@ -16,6 +17,7 @@ TEST_F(ProgramArgumentsTest, HelpVersionAndUnknownArgumentsEndAtOnceTouchingNoth
 {
     const std::string usage = Tr(texts::Usage).utf8_string() + "\n";
     const std::string version = program::WindowTitle().utf8_string() + "\n";
+    const auto onceOnly = [](const char* argument) { return OnceOnlyArgumentMessage(argument).utf8_string() + "\n"; };
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -27,8 +29,10 @@ TEST_F(ProgramArgumentsTest, HelpVersionAndUnknownArgumentsEndAtOnceTouchingNoth
         {{"-h"}, 0, usage, ""},
         {{"--once", "--help"}, 0, usage, ""},
         {{"--version"}, 0, version, ""},
-        {{"--once", "--no-window", "--dry-run"}, 2, "", "Unknown argument: --dry-run\n" + usage},
-        {{"--once", "--dry-run"}, 2, "", "Unknown argument: --dry-run\n" + usage},
+        {{"--once", "--no-window", "--dryrun"}, 2, "", "Unknown argument: --dryrun\n" + usage},
+        {{"--once", "--task"}, 2, "", "Unknown argument: --task\n" + usage},
+        {{"--dry-run"}, 2, "", onceOnly("--dry-run") + usage},
+        {{"--no-window", "--task", "/b"}, 2, "", onceOnly("--task") + usage},
         {{"--ONCE"}, 2, "", "Unknown argument: --ONCE\n" + usage},
         {{"-O"}, 2, "", "Unknown argument: -O\n" + usage},
         {{"--once=yes"}, 2, "", "Unknown argument: --once=yes\n" + usage},

@@ -416,3 +416,34 @@ TEST_F(FolderRecordsTest, StatusTextDefaultsToTheGreeting)
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that an earlier Brisvane wrote (every option but the kept versions) reads
+// and saves back byte for byte; switching kept versions on writes its two keys.
+TEST_F(FolderRecordsTest, KeptVersionsReachTheFileOnlyOnceSetAndThenWithBothKeys)
+{
+    const TaskRef task{1, 1};
+    const wxString taskGroup = "/workingfolders/_src_b/backupfolders/_dst_3/";
+    records.SetTask(task, records.Task(task));
+    settings->Reopen();
+    const std::string earlier = ReadFile(settings->FilePath());
+    ASSERT_NE(earlier.find("checkboxclear"), std::string::npos) << earlier;
+    EXPECT_EQ(earlier.find("versions"), std::string::npos) << earlier;
+
+    records.SetTask(task, records.Task(task));
+    settings->Reopen();
+    EXPECT_EQ(ReadFile(settings->FilePath()), earlier);
+
+    TaskOptions options = records.Task(task);
+    options.keepVersions = true;
+    records.SetTask(task, options);
+    SettingsEntries expected = AllSettings();
+    EXPECT_EQ(expected[taskGroup + "checkboxversions"], "1");
+    EXPECT_EQ(expected[taskGroup + "textctrlversions"], "30");
+    settings->Reopen();
+    EXPECT_TRUE(records.Task(task).keepVersions);
+    EXPECT_EQ(records.Task(task).versionDays, 30);
+}
+
+}  // namespace

@@ -28,6 +28,8 @@ TEST(OnceModeRules, TheConsoleRunsOnceModeWhenAskedOrWhenNoDisplayIsThere)
         {{"brisvane"}, false, false},               // no once mode: the window, as always
         {{"brisvane", "--no-window"}, true, false},  // the switch alone starts no run
         {{"brisvane", "--", "--once"}, false, false},
+        {{"brisvane", "--once", "--dry-run"}, true, true},  // a dry run always lists on the console
+        {{"brisvane", "--once", "--task", "/b"}, true, false},
     };
     for (const Case& c : cases) {
         const ProgramArguments arguments = ReadProgramArguments(int(c.arguments.size()), c.arguments.data());
@@ -49,7 +51,8 @@ TEST(OnceModeRules, EveryArgumentIsKnownOrNamedAsUnknown)
         {{"brisvane", "-h"}, true, false, nullptr},
         {{"brisvane", "--version"}, false, true, nullptr},
         {{"brisvane", "--once", "--no-window", "--"}, false, false, nullptr},
-        {{"brisvane", "--once", "--no-window", "--dry-run"}, false, false, "--dry-run"},
+        {{"brisvane", "--once", "--no-window", "--dryrun"}, false, false, "--dryrun"},
+        {{"brisvane", "--once", "--task"}, false, false, "--task"},  // the path is missing
         {{"brisvane", "--ONCE"}, false, false, "--ONCE"},
         {{"brisvane", "-O"}, false, false, "-O"},
         {{"brisvane", "--once=yes"}, false, false, "--once=yes"},
@@ -68,6 +71,31 @@ TEST(OnceModeRules, EveryArgumentIsKnownOrNamedAsUnknown)
         if (c.unknown) {
             EXPECT_EQ(*arguments.unknown, c.unknown);
         }
+    }
+}
+
+TEST(OnceModeRules, DryRunAndTaskBelongToOnceMode)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool dryRun;
+        const char* task;      // null: none
+        const char* onceOnly;  // null: fine as given
+    };
+    const Case cases[] = {
+        {{"brisvane", "--once", "--dry-run", "--task", "/media/b"}, true, "/media/b", nullptr},
+        {{"brisvane", "--task=/media/b c", "-o"}, false, "/media/b c", nullptr},
+        {{"brisvane", "--once", "--task", "--dry-run"}, false, "--dry-run", nullptr},  // a path may look like a switch
+        {{"brisvane", "--dry-run"}, true, nullptr, "--dry-run"},
+        {{"brisvane", "--task", "/media/b"}, false, "/media/b", "--task"},
+    };
+    for (const Case& c : cases) {
+        const ProgramArguments arguments = ReadProgramArguments(int(c.arguments.size()), c.arguments.data());
+        SCOPED_TRACE(c.arguments[1]);
+        EXPECT_FALSE(arguments.unknown.has_value());
+        EXPECT_EQ(arguments.dryRun, c.dryRun);
+        EXPECT_EQ(arguments.task.value_or("(none)"), c.task ? c.task : "(none)");
+        EXPECT_EQ(arguments.onceOnly.value_or("(none)"), c.onceOnly ? c.onceOnly : "(none)");
     }
 }
 

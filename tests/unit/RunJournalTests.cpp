@@ -2,6 +2,7 @@
 // rotation, and a journal that cannot be written.
 #include "runs/JournalNames.h"
 #include "runs/RunJournal.h"
+#include "JournalFields.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -84,15 +84,6 @@ std::time_t FixedNoon(std::time_t* out)
     if (out)
         *out = when;
     return when;
-}
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(RunJournal, RunsAppendTimedLinesInAFolderItMakesClosedToOthers)

@@ -2,14 +2,18 @@
 // order, the worker's own idle priority, a cancel from the front end, a run given up on, and
 // the minute counter.
 #include "EngineTestKit.h"
+#include "JournalFields.h"
 
 #include "engine/PathText.h"
+#include "runs/JournalNames.h"
 #include "runs/MinuteCounter.h"
 #include "runs/RunSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -73,6 +77,9 @@ private:
 
 class RunSessionTest : public EngineTest {
 protected:
+    RunSessionTest() { worker.SetJournalPath(PathToBytes(JournalFile())); }
+    wxString JournalFile() const { return scratch / "state/brisvane/journal.log"; }
+
     // Two sources: one with a file that cannot be copied (a quiet task and a loud one over
     // it), one missing.
     engine::RunJob TwoSources()
@@ -276,6 +283,90 @@ TEST_F(RunSessionTest, ProgressOfAFinishedTaskIsHandedOverBeforeItsEndingAndNotT
     ASSERT_EQ(1u, handedBeforeEnding.size());
     EXPECT_TRUE(handedBeforeEnding[0].ended);
     EXPECT_EQ(engine::Phase::Copying, handedBeforeEnding[0].phase);
+}
+
+TEST_F(RunSessionTest, TheJournalHoldsEveryFailureQuietOnesTooEachTaskAfterItsFailuresAndTheRunsEnds)
+{
+    ASSERT_TRUE(worker.Start(TwoSources(), Recording(), TriggerExit));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
+
+    std::vector<std::string> kinds;  // "failed <source file>", "task <backup folder>", or the line
+    for (const auto& fields : JournalFields(ReadFile(JournalFile()))) {
+        ASSERT_GE(fields.size(), 2u);
+        if (fields[0] == "failed" || fields[0] == "task")
+            kinds.push_back(fields[0] + " " + NameFromJournal(fields[fields[0] == "task" ? 2 : 1]).value_or("?"));
+        else
+            kinds.push_back(fields[0] + " " + fields[1] + (fields.size() > 2 ? " " + fields[2] : ""));
+    }
+    const std::string out = PathToBytes(scratch / "blocked/out");
+    const std::string failedFolder = "failed " + PathToBytes(scratch / "blocked");
+    const std::string failedCopy = "failed " + PathToBytes(Src("a.txt"));
+    const std::string failedListing = "failed " + PathToBytes(scratch / "missing");
+    // The quiet task (0/0) fails as the loud one (0/1) does; the missing source is one failure.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"run start exit", failedFolder, failedCopy, "task " + out, failedFolder,
+                                                failedCopy, "task " + out, failedListing,
+                                                "task " + PathToBytes(Dest()), "run end exit failed"}));
+}
+
+TEST_F(RunSessionTest, TheJournalNamesEveryFileTheRunTouchedByItsExactBytes)
+{
+    const std::vector<std::string> names = {"plain.txt", "two\nlines", "tab\there", "caf\xe9", "\xff\xfe", "照片.jpg"};
+    for (const std::string& name : names)
+        std::ofstream(PathToBytes(Src()) + "/" + name, std::ios::binary) << name;  // the name's bytes as they are
+    WriteFile(Dest("plain.txt"), "an older, longer copy");
+    engine::RunJob copyAll;
+    copyAll.sources.push_back({0, PathToBytes(Src()), {engine::TaskSpec()}});
+    copyAll.sources[0].tasks[0].backupPath = PathToBytes(Dest());
+    ASSERT_TRUE(worker.Start(copyAll, Recording()));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
+
+    std::vector<std::string> touched;
+    for (const auto& fields : JournalFields(ReadFile(JournalFile()))) {
+        if (fields[0] == "copied new" || fields[0] == "replaced") {
+            ASSERT_EQ(fields.size(), 3u);
+            const std::optional<std::string> path = NameFromJournal(fields[2]);
+            ASSERT_TRUE(path.has_value()) << fields[2];
+            touched.push_back(fields[0] + " " + *path);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back((name == "plain.txt" ? "replaced " : "copied new ") + PathToBytes(Dest()) + "/" + name);
+    std::sort(touched.begin(), touched.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(touched, expected);
+}
+
+TEST_F(RunSessionTest, ADryRunWritesNoJournal)
+{
+    engine::RunJob dryRun;
+    dryRun.dryRun = true;
+    dryRun.sources.push_back({0, PathToBytes(scratch / "missing"), {engine::TaskSpec()}});
+    dryRun.sources[0].tasks[0].backupPath = PathToBytes(Dest());
+    ASSERT_TRUE(worker.Start(dryRun, Recording()));
+    ASSERT_TRUE(DeliverUntil([this] { return ended; }));
+    EXPECT_FALSE(PathExists(scratch / "state"));
+}
+
+TEST_F(RunSessionTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunsGoOn)
+{
+    WriteFile(scratch / "state", "a file where the journal's folder belongs");
+    WriteFile(Src("a.txt"), "a");
+    engine::RunJob copyOne;
+    copyOne.sources.push_back({0, PathToBytes(Src()), {engine::TaskSpec()}});
+    copyOne.sources[0].tasks[0].backupPath = PathToBytes(Dest());
+    std::vector<std::string> problems;
+    for (int run = 0; run < 2; ++run) {
+        ended = false;
+        RunSession::Events following = Recording();
+        following.journalProblem = [&problems](const JournalProblem& problem) { problems.push_back(problem.path); };
+        ASSERT_TRUE(worker.Start(copyOne, following));
+        ASSERT_TRUE(DeliverUntil([this] { return ended; }));
+        ASSERT_EQ(1u, report.tasks.size());
+        EXPECT_EQ(0, report.tasks[0].counters.errors);
+    }
+    EXPECT_EQ(ReadFile(Dest("a.txt")), "a");
+    EXPECT_EQ(problems, (std::vector<std::string>{PathToBytes(scratch / "state/brisvane")}));
 }
 
 TEST(MinuteCounterTest, TicksUpAndWrapsToZeroAtItsLargestValue)
