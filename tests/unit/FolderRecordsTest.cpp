@@ -425,25 +425,33 @@ TEST_F(FolderRecordsTest, KeptVersionsReachTheFileOnlyOnceSetAndThenWithBothKeys
 {
     const TaskRef task{1, 1};
     const wxString taskGroup = "/workingfolders/_src_b/backupfolders/_dst_3/";
-    records.SetTask(task, records.Task(task));
-    settings->Reopen();
+    // Saves the task, changed by `change`, through records over the store as it is now, and
+    // reads the file again (which writes what was saved).
+    const auto saveAndReopen = [&](const std::function<void(TaskOptions&)>& change) {
+        FolderRecords current{settings->Store()};
+        current.LoadSources();
+        TaskOptions options = current.Task(task);
+        change(options);
+        current.SetTask(task, options);
+        settings->Reopen();
+    };
+    const auto unchanged = [](TaskOptions&) {};
+    saveAndReopen(unchanged);
     const std::string earlier = ReadFile(settings->FilePath());
     ASSERT_NE(earlier.find("checkboxclear"), std::string::npos) << earlier;
     EXPECT_EQ(earlier.find("versions"), std::string::npos) << earlier;
 
-    records.SetTask(task, records.Task(task));
-    settings->Reopen();
+    saveAndReopen(unchanged);
     EXPECT_EQ(ReadFile(settings->FilePath()), earlier);
 
-    TaskOptions options = records.Task(task);
-    options.keepVersions = true;
-    records.SetTask(task, options);
-    SettingsEntries expected = AllSettings();
-    EXPECT_EQ(expected[taskGroup + "checkboxversions"], "1");
-    EXPECT_EQ(expected[taskGroup + "textctrlversions"], "30");
-    settings->Reopen();
-    EXPECT_TRUE(records.Task(task).keepVersions);
-    EXPECT_EQ(records.Task(task).versionDays, 30);
+    saveAndReopen([](TaskOptions& options) { options.keepVersions = true; });
+    SettingsEntries written = AllSettings(settings->Store());
+    EXPECT_EQ(written[taskGroup + "checkboxversions"], "1");
+    EXPECT_EQ(written[taskGroup + "textctrlversions"], "30");
+    FolderRecords reread{settings->Store()};
+    reread.LoadSources();
+    EXPECT_TRUE(reread.Task(task).keepVersions);
+    EXPECT_EQ(reread.Task(task).versionDays, 30);
 }
 
 }  // namespace
