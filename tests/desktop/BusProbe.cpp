@@ -1,5 +1,7 @@
 #include "BusProbe.h"
 
+#include <thread>
+
 namespace {
 
 const int kTimeoutMs = 5000;
@@ -42,6 +44,13 @@ int BusProbe::ItemSignals(const std::string& name)
     return m_signalCounts[name];
 }
 
+void BusProbe::Pace() const
+{
+    const auto next = m_lastCall + std::chrono::milliseconds(10);
+    std::this_thread::sleep_until(next);
+    m_lastCall = std::chrono::steady_clock::now();
+}
+
 GVariant* BusProbe::CallForReply(const std::string& service, const char* path, const char* interface,
                                  const char* method, GVariant* parameters, const char* replyType) const
 {
@@ -50,6 +59,7 @@ GVariant* BusProbe::CallForReply(const std::string& service, const char* path, c
             g_variant_unref(g_variant_ref_sink(parameters));
         return nullptr;
     }
+    Pace();
     GError* error = nullptr;
     GVariant* reply =
         g_dbus_connection_call_sync(m_bus, service.c_str(), path, interface, method, parameters,

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +60,12 @@ private:
     static void OnItemSignal(GDBusConnection*, const char* sender, const char* path, const char* interface,
                              const char* signal, GVariant* parameters, void* self);
 
+    // Waits until the probe's last call is 10 ms past: the tray's objects drop calls beyond 200
+    // a second, as they would a flooding peer's, so the probe asks at most half that often.
+    void Pace() const;
+
     GDBusConnection* m_bus = nullptr;
+    mutable std::chrono::steady_clock::time_point m_lastCall{};
     mutable std::string m_lastError;
     unsigned m_itemSignals = 0;
     std::map<std::string, int> m_signalCounts;
