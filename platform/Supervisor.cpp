@@ -1,6 +1,11 @@
 #include "platform/Supervisor.h"
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +88,63 @@ int StatusChannel()
     return descriptor;
 }
 
+// A mount point as /proc writes it: space, tab, newline and backslash as octal escapes.
+std::string UnescapeMountPath(const std::string& field)
+{
+    std::string path;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            path += char(std::strtol(field.substr(i + 1, 3).c_str(), nullptr, 8));
+            i += 3;
+        } else {
+            path += field[i];
+        }
+    }
+    return path;
+}
+
+// The mount points of FUSE and network file systems, where closing a file may wait on a
+// server that does not answer. Read from /proc, which never asks such a server.
+std::vector<std::string> ServerMounts()
+{
+    std::vector<std::string> serverMounts;
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        const size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(dash + 3));
+        std::string type;
+        rest >> type;
+        if (type.rfind("fuse", 0) == 0 || type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" ||
+            type == "9p" || type == "ceph" || type == "afs")
+            serverMounts.push_back(UnescapeMountPath(mountPoint));
+    }
+    return serverMounts;
+}
+
+// Closes every descriptor but `channel` and the files below `serverMounts`.
+void CloseAllButServerFiles(int channel, const std::vector<std::string>& serverMounts)
+{
+    std::vector<std::pair<int, std::string>> open;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+        std::error_code error;
+        open.emplace_back(std::atoi(entry.path().filename().c_str()),
+                          std::filesystem::read_symlink(entry.path(), error).string());
+    }
+    for (const auto& [fd, target] : open) {
+        bool onServer = false;
+        for (const std::string& mount : serverMounts)
+            onServer = onServer || target == mount || target.rfind(mount == "/" ? mount : mount + "/", 0) == 0;
+        if (fd != channel && !onServer)
+            close(fd);
+    }
+}
+
 }  // namespace
 
 void RunUnderSupervisor()
@@ -114,6 +176,10 @@ void EndLeavingThreadsBehind(int status)
 {
     std::fflush(nullptr);
     const int channel = StatusChannel();
+    // What can be let go at once goes before the supervisor hears the status (whoever waits
+    // for the program may start it again at once, and the lock must be free by then); closing
+    // a file on a share may wait on its server, so those go after.
+    CloseAllButServerFiles(channel, ServerMounts());
     if (channel >= 0) {
         const unsigned char byte = static_cast<unsigned char>(status);
         while (write(channel, &byte, 1) < 0 && errno == EINTR) {

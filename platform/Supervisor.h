@@ -11,6 +11,6 @@
 void RunUnderSupervisor();
 
 // Ends this process with `status` while some thread of it may still wait on a file operation:
-// the supervisor ends with the status now, and every descriptor (instance lock, sockets, the
-// display connection, standard output and error) is let go before the kernel reaps the process.
+// every descriptor (instance lock, sockets, the display connection, standard output and error)
+// is let go first, then the supervisor ends with the status, before the kernel reaps this process.
 [[noreturn]] void EndLeavingThreadsBehind(int status);
