@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// The framework splits its text at carriage returns and stops reading at a NUL.
+// Other readers of the format split lines at carriage returns and stop reading at a NUL.
 bool HoldsLineBreaker(const wxString& line)
 {
     return line.find('\r') != wxString::npos || line.find(wxUniChar(0)) != wxString::npos;
@@ -69,7 +69,7 @@ public:
         for (size_t n = 0; n < m_lines.size(); ++n) {
             if (!validUtf8[n])
                 m_result.problems.push_back(IniLineNotUtf8(int(n) + 1));
-            m_result.text += Clean(m_lines[n], int(n) + 1) + "\n";
+            m_result.lines.push_back(Clean(m_lines[n], int(n) + 1));
         }
         CloseBrokenHeader();
         return std::move(m_result);

@@ -1,6 +1,6 @@
-// One line of Brisvane.ini read the way the framework's INI reader reads it (group headers,
-// "key=value" entries, backslash escapes), so that the reader can be handed only lines it
-// takes without a complaint, and the escapes it writes.
+// The grammar of Brisvane.ini, one line at a time: group headers, "key=value" entries and
+// their backslash escapes, read and written the way the toolkit's INI store reads and writes
+// them, so that files written by either read the same in both.
 #pragma once
 
 #include <wx/string.h>
@@ -22,16 +22,16 @@ struct IniLine {
     bool textAfterHeader = false;      // other than white space or a comment after "]"
     // Entry
     wxString key;                      // escapes and leading "!" removed
-    bool lockMark = false;             // the key began with "!", the reader's mark for a key
-                                       // that may never change
+    bool lockMark = false;             // the key began with "!", the toolkit store's mark for
+                                       // a key that may never change
     size_t keyEnd = 0;                 // position of the "="
-    wxString value;                    // as the reader takes it
+    wxString value;                    // escapes and surrounding quotes removed
     bool valueNeedsRepair = false;     // a stray quote or a lone backslash at the end
 };
 
 IniLine ParseIniLine(const wxString& line);
 
-// A group name as the framework writes it between "[" and "]".
+// A group name as written between "[" and "]", and a key before "=".
 wxString EscapeIniName(const wxString& name);
-// A value as the framework writes it after "=".
+// A value as written after "=".
 wxString EscapeIniValue(const wxString& value);

@@ -5,9 +5,8 @@
 #include "settings/RelativePaths.h"
 #include "text/SettingsTexts.h"
 
+#include <wx/base64.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/strconv.h>
 #include <wx/utils.h>
 
 #include <cerrno>
@@ -91,28 +90,18 @@ SettingsStore* SettingsStore::Build(const wxString& filePath, std::string bytes,
     CleanIni clean = readable ? CleanIniBytes(bytes) : CleanIni();
     if (!readable)
         clean.problems.push_back(SettingsNotRead(filePath, wxSysErrorMsgStr(error)));
-    SettingsStore* store = nullptr;
-    wxArrayString frameworkMessages;
-    {
-        LogCollector collector;
-        store = new SettingsStore(filePath, std::move(bytes), std::move(clean), readable);
-        frameworkMessages = collector.messages;
-    }
-    for (const wxString& message : frameworkMessages)
-        store->m_problems.push_back(message);
-    return store;
+    return new SettingsStore(filePath, std::move(bytes), std::move(clean), readable);
 }
 
 SettingsStore::SettingsStore(const wxString& filePath, std::string fileBytes, CleanIni clean, bool readable)
-    : IniInput(clean.text),
-      wxFileConfig(input, wxConvUTF8),
+    : m_document(clean.lines),
+      m_current(&m_document.Root()),
       m_filePath(filePath),
       m_fileBytes(std::move(fileBytes)),
       m_readable(readable),
       m_problems(clean.problems),
       m_held(std::move(clean.heldGroups))
 {
-    SetRecordDefaults(false);
     ResolveRelativeFolderPaths(*this, m_filePath.BeforeLast('/'));
 }
 
@@ -124,13 +113,16 @@ SettingsStore::~SettingsStore()
 
 bool SettingsStore::SavedBytes(std::string& bytes)
 {
-    wxMemoryOutputStream out;
-    const bool converted = Save(out, wxConvUTF8);
-    bytes.assign(size_t(out.GetLength()), '\0');
-    if (!bytes.empty())
-        out.CopyTo(bytes.data(), bytes.size());
+    bytes.clear();
+    for (const wxString& line : m_document.Lines()) {
+        const wxScopedCharBuffer utf8 = line.utf8_str();
+        if (utf8.length() == 0 && !line.empty())
+            return false;
+        bytes.append(utf8.data(), utf8.length());
+        bytes += '\n';
+    }
     ProtectLeadingByteOrderMark(bytes);
-    return converted;
+    return true;
 }
 
 bool SettingsStore::Flush(bool)
@@ -157,12 +149,250 @@ bool SettingsStore::Flush(bool)
     return true;
 }
 
+// ---- paths
+
+namespace {
+
+// `path` ("/a/b", "a/b", with "." and "..") as the names of its groups from the top, taken
+// from `current` when it is relative.
+std::vector<wxString> PathParts(const wxString& current, const wxString& path)
+{
+    const wxString full = path.StartsWith("/") ? path : current + "/" + path;
+    std::vector<wxString> parts;
+    for (const wxString& part : wxSplit(full, '/', '\0')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+wxString JoinPath(const std::vector<wxString>& parts)
+{
+    wxString path;
+    for (const wxString& part : parts)
+        path += "/" + part;
+    return path;
+}
+
+}  // namespace
+
+IniGroup* SettingsStore::FindGroup(const std::vector<wxString>& parts) const
+{
+    IniGroup* group = const_cast<IniGroup*>(&m_document.Root());
+    for (const wxString& part : parts) {
+        group = group->FindGroup(part);
+        if (!group)
+            return nullptr;
+    }
+    return group;
+}
+
+IniGroup& SettingsStore::MakeGroup(const std::vector<wxString>& parts)
+{
+    IniGroup* group = &m_document.Root();
+    for (const wxString& part : parts)
+        group = &m_document.MakeGroup(*group, part);
+    return *group;
+}
+
+std::vector<wxString> SettingsStore::KeyGroup(const wxString& key, wxString& name) const
+{
+    const size_t slash = key.rfind('/');
+    if (slash == wxString::npos) {
+        name = key;
+        return PathParts(m_path, wxString());
+    }
+    name = key.substr(slash + 1);
+    return PathParts(m_path, slash == 0 ? wxString("/") : key.substr(0, slash));
+}
+
+void SettingsStore::SetPath(const wxString& path)
+{
+    const std::vector<wxString> parts = PathParts(m_path, path);
+    m_current = &MakeGroup(parts);
+    m_path = JoinPath(parts);
+}
+
+void SettingsStore::KeepPathValid()
+{
+    std::vector<wxString> parts = PathParts(wxString(), m_path);
+    while (!parts.empty() && !FindGroup(parts))
+        parts.pop_back();
+    m_current = FindGroup(parts);
+    m_path = JoinPath(parts);
+}
+
+// ---- enumeration and tests
+
+bool SettingsStore::GetFirstGroup(wxString& name, long& index) const
+{
+    index = 0;
+    return GetNextGroup(name, index);
+}
+
+bool SettingsStore::GetNextGroup(wxString& name, long& index) const
+{
+    if (index < 0 || size_t(index) >= m_current->GroupCount())
+        return false;
+    name = m_current->GroupAt(size_t(index++)).Name();
+    return true;
+}
+
+bool SettingsStore::GetFirstEntry(wxString& name, long& index) const
+{
+    index = 0;
+    return GetNextEntry(name, index);
+}
+
+bool SettingsStore::GetNextEntry(wxString& name, long& index) const
+{
+    if (index < 0 || size_t(index) >= m_current->EntryCount())
+        return false;
+    name = m_current->EntryNameAt(size_t(index++));
+    return true;
+}
+
+namespace {
+
+size_t CountBelow(const IniGroup& group, bool entries)
+{
+    size_t count = entries ? group.EntryCount() : group.GroupCount();
+    for (size_t n = 0; n < group.GroupCount(); ++n)
+        count += CountBelow(group.GroupAt(n), entries);
+    return count;
+}
+
+}  // namespace
+
+size_t SettingsStore::GetNumberOfEntries(bool recursive) const
+{
+    return recursive ? CountBelow(*m_current, true) : m_current->EntryCount();
+}
+
+size_t SettingsStore::GetNumberOfGroups(bool recursive) const
+{
+    return recursive ? CountBelow(*m_current, false) : m_current->GroupCount();
+}
+
+bool SettingsStore::HasGroup(const wxString& path) const
+{
+    return !path.empty() && FindGroup(PathParts(m_path, path)) != nullptr;
+}
+
+bool SettingsStore::HasEntry(const wxString& key) const
+{
+    wxString name;
+    const IniGroup* group = FindGroup(KeyGroup(key, name));
+    return group && group->FindValue(name);
+}
+
+// ---- values
+
 bool SettingsStore::DoReadString(const wxString& key, wxString* value) const
 {
-    if (!wxFileConfig::DoReadString(key, value))
+    wxString name;
+    const IniGroup* group = FindGroup(KeyGroup(key, name));
+    const wxString* stored = group ? group->FindValue(name) : nullptr;
+    if (!stored)
         return false;
+    *value = *stored;
     if (IsExpandingEnvVars() && !ExpandsCleanly(*value))
         *value = Literal(*value);
+    return true;
+}
+
+bool SettingsStore::DoReadLong(const wxString& key, long* value) const
+{
+    wxString text;
+    if (!Read(key, &text))
+        return false;
+    return text.Trim().ToLong(value);  // spaces after a number do not hide it
+}
+
+bool SettingsStore::DoReadBinary(const wxString& key, wxMemoryBuffer* buffer) const
+{
+    wxString text;
+    if (!Read(key, &text))
+        return false;
+    *buffer = wxBase64Decode(text);
+    return true;
+}
+
+bool SettingsStore::DoWriteString(const wxString& key, const wxString& value)
+{
+    wxString name;
+    const std::vector<wxString> parts = KeyGroup(key, name);
+    if (name.empty()) {
+        // An empty name stands for the group itself: writing it makes the group's header.
+        m_document.ShowGroup(MakeGroup(parts));
+        return value.empty();
+    }
+    if (name.StartsWith("!"))
+        return false;  // a key the format would read as locked against changes
+    m_document.SetValue(MakeGroup(parts), name, value);
+    return true;
+}
+
+bool SettingsStore::DoWriteLong(const wxString& key, long value)
+{
+    return Write(key, wxString::Format("%ld", value));
+}
+
+bool SettingsStore::DoWriteBinary(const wxString& key, const wxMemoryBuffer& buffer)
+{
+    return Write(key, wxBase64Encode(buffer));
+}
+
+// ---- changes of names
+
+bool SettingsStore::RenameEntry(const wxString& oldName, const wxString& newName)
+{
+    return m_document.RenameEntry(*m_current, oldName, newName);
+}
+
+bool SettingsStore::RenameGroup(const wxString& oldName, const wxString& newName)
+{
+    return m_document.RenameGroup(*m_current, oldName, newName);
+}
+
+bool SettingsStore::DeleteEntry(const wxString& key, bool groupIfEmptyAlso)
+{
+    wxString name;
+    IniGroup* group = FindGroup(KeyGroup(key, name));
+    if (!group || !m_document.DeleteEntry(*group, name))
+        return false;
+    if (groupIfEmptyAlso && group->IsEmpty() && group->Parent()) {
+        const wxString emptied = group->Name();
+        m_document.DeleteGroup(*group->Parent(), emptied);
+    }
+    KeepPathValid();
+    return true;
+}
+
+bool SettingsStore::DeleteGroup(const wxString& path)
+{
+    std::vector<wxString> parts = PathParts(m_path, path);
+    if (parts.empty())
+        return false;
+    const wxString name = parts.back();
+    parts.pop_back();
+    IniGroup* parent = FindGroup(parts);
+    if (!parent || !m_document.DeleteGroup(*parent, name))
+        return false;
+    KeepPathValid();
+    return true;
+}
+
+bool SettingsStore::DeleteAll()
+{
+    m_document.Clear();
+    KeepPathValid();
     return true;
 }
 
