@@ -10,7 +10,8 @@
 # Runs of the program write their journal below the bench area (XDG_STATE_HOME); "bnj" is the
 # program without a window and without its journal (BRISVANE_NO_JOURNAL=1), measured beside
 # "bn" in the first backup and the 1%-changed case to show what the journal costs; and
-# bench/journal_bench gives the journal's own cost per file event.
+# bench/journal_bench gives the journal's own cost per file event; bench/settings_bench what
+# reading and saving a large Brisvane.ini costs beside wxFileConfig.
 #   bench/run.sh [BUILD_DIR]        (default: the build folder beside bench/)
 #   BENCH_QUICK=1 bench/run.sh      one small tree, one run each, no 1,000,000-file case
 #   BENCH_REPS=N                    runs of each case (default 3, the median is reported)
@@ -53,7 +54,7 @@ big_files=4        # files of 64 MiB in the first-backup case
 million=1000000
 
 cmake -S "$here/.." -B "$build" >/dev/null
-make -C "$build" -j2 engine_bench cancel_bench journal_bench brisvane empty_window side_by_side >/dev/null
+make -C "$build" -j2 engine_bench cancel_bench journal_bench settings_bench brisvane empty_window side_by_side >/dev/null
 rm -rf "$area"
 mkdir -p "$area"
 src=$area/source
@@ -242,6 +243,8 @@ fi
 echo
 "$build/bench/journal_bench" "$area/journal-bench.log"
 rm -f "$area/journal-bench.log"*
+echo
+"$build/bench/settings_bench"
 cancel_worst() { grep -o "$1=[0-9.-]*" "$area/cancel.txt" | cut -d= -f2 | sort -n | tail -1; }
 echo
 echo "cancel latency, worst of $reps (ms, target <= 500): listing $(cancel_worst listing)," \

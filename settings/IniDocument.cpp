@@ -2,13 +2,21 @@
 
 #include "settings/IniSyntax.h"
 
+#include <wx/crt.h>
+
 #include <algorithm>
 
 namespace {
 
+// Names compare as the toolkit's INI store compares them, so groups list in the same order.
+int CompareNames(const wxString& a, const wxString& b)
+{
+    return wxStricmp(a.wc_str(), b.wc_str());
+}
+
 bool NameBefore(const wxString& a, const wxString& b)
 {
-    return a.CmpNoCase(b) < 0;
+    return CompareNames(a, b) < 0;
 }
 
 wxString EntryLine(const wxString& name, const wxString& value)
@@ -53,13 +61,13 @@ std::vector<std::unique_ptr<IniGroup>>::iterator IniGroup::GroupSlot(const wxStr
 IniGroup::Entry* IniGroup::FindEntry(const wxString& name) const
 {
     auto slot = const_cast<IniGroup*>(this)->EntrySlot(name);
-    return slot != m_entries.end() && (*slot)->name.CmpNoCase(name) == 0 ? slot->get() : nullptr;
+    return slot != m_entries.end() && CompareNames((*slot)->name, name) == 0 ? slot->get() : nullptr;
 }
 
 IniGroup* IniGroup::FindGroup(const wxString& name) const
 {
     auto slot = const_cast<IniGroup*>(this)->GroupSlot(name);
-    return slot != m_groups.end() && (*slot)->m_name.CmpNoCase(name) == 0 ? slot->get() : nullptr;
+    return slot != m_groups.end() && CompareNames((*slot)->m_name, name) == 0 ? slot->get() : nullptr;
 }
 
 const wxString* IniGroup::FindValue(const wxString& name) const
@@ -179,7 +187,7 @@ void IniDocument::SetValue(IniGroup& group, const wxString& name, const wxString
 bool IniDocument::DeleteEntry(IniGroup& group, const wxString& name)
 {
     auto slot = group.EntrySlot(name);
-    if (slot == group.m_entries.end() || (*slot)->name.CmpNoCase(name) != 0)
+    if (slot == group.m_entries.end() || CompareNames((*slot)->name, name) != 0)
         return false;
     std::unique_ptr<IniGroup::Entry> entry = std::move(*slot);
     group.m_entries.erase(slot);
@@ -209,7 +217,7 @@ void IniDocument::RemoveLines(IniGroup& group)
 bool IniDocument::DeleteGroup(IniGroup& parent, const wxString& name)
 {
     auto slot = parent.GroupSlot(name);
-    if (slot == parent.m_groups.end() || (*slot)->m_name.CmpNoCase(name) != 0)
+    if (slot == parent.m_groups.end() || CompareNames((*slot)->m_name, name) != 0)
         return false;
     std::unique_ptr<IniGroup> group = std::move(*slot);
     parent.m_groups.erase(slot);
@@ -249,7 +257,7 @@ void IniDocument::UpdateHeaders(IniGroup& group)
 bool IniDocument::RenameGroup(IniGroup& parent, const wxString& oldName, const wxString& newName)
 {
     auto slot = parent.GroupSlot(oldName);
-    if (slot == parent.m_groups.end() || (*slot)->m_name.CmpNoCase(oldName) != 0)
+    if (slot == parent.m_groups.end() || CompareNames((*slot)->m_name, oldName) != 0)
         return false;
     if (parent.FindGroup(newName))
         return false;

@@ -159,7 +159,12 @@ std::vector<wxString> PathParts(const wxString& current, const wxString& path)
 {
     const wxString full = path.StartsWith("/") ? path : current + "/" + path;
     std::vector<wxString> parts;
-    for (const wxString& part : wxSplit(full, '/', '\0')) {
+    for (size_t from = 0; from < full.length();) {
+        size_t slash = full.find('/', from);
+        if (slash == wxString::npos)
+            slash = full.length();
+        const wxString part = full.substr(from, slash - from);
+        from = slash + 1;
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
