@@ -246,10 +246,10 @@ bool IniDocument::RenameEntry(IniGroup& group, const wxString& oldName, const wx
     return true;
 }
 
+// Every group below a renamed one names it in its header, so each gets one.
 void IniDocument::UpdateHeaders(IniGroup& group)
 {
-    if (group.m_header)
-        **group.m_header = HeaderLine(group.FullName());
+    **GroupLine(group) = HeaderLine(group.FullName());
     for (const auto& sub : group.m_groups)
         UpdateHeaders(*sub);
 }

@@ -219,7 +219,8 @@ std::vector<wxString> SettingsStore::KeyGroup(const wxString& key, wxString& nam
 
 void SettingsStore::SetPath(const wxString& path)
 {
-    const std::vector<wxString> parts = PathParts(m_path, path);
+    // An empty path is the top, as in the toolkit's stores.
+    const std::vector<wxString> parts = PathParts(m_path, path.empty() ? wxString("/") : path);
     m_current = &MakeGroup(parts);
     m_path = JoinPath(parts);
 }

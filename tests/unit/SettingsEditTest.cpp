@@ -50,6 +50,22 @@ std::string WithoutEmptyLines(std::string text)
     return text;
 }
 
+// Group headers with their escapes removed: the toolkit store writes the headers of a renamed
+// group and of the groups below it without escapes (they read back the same either way).
+std::string HeadersUnescaped(const std::string& text)
+{
+    std::string out;
+    bool header = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == 0 || text[i - 1] == '\n')
+            header = text[i] == '[';
+        if (header && text[i] == '\\' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 std::string Saved(wxFileConfig& store)
 {
     wxMemoryOutputStream out;
@@ -108,13 +124,12 @@ const char* const Files[] = {
     "[workingfolders/_a/backupfolders/_n]\npath=/n\n# end\n",
 };
 
-// One spelling per group: the toolkit store makes a group in memory for every group a deletion
-// names, and a later write then keeps that spelling. "/zed" and "[Zed]" differ in case.
+// Names differ in case from the file's ("/zed" and "[Zed]") and from each other ("_a", "_A").
 const char* const Groups[] = {
     "/global",
     "/workingfolders",
     "/workingfolders/_a",
-    "/workingfolders/_a/backupfolders",
+    "/workingfolders/_A/backupfolders",
     "/workingfolders/_a/backupfolders/_m",
     "/workingfolders/_a/backupfolders/_z",
     "/workingfolders/_B",
@@ -124,13 +139,16 @@ const char* const Groups[] = {
     "/x/y/z",
 };
 const char* const Keys[] = {"path", "Path", "elapsed", "checkboxstart", "odd key", "k=v", "statustext"};
+// New names of renamed groups need no escapes: the toolkit store writes a renamed group's
+// header without them (it reads back the same either way).
+const char* const NewNames[] = {"_n", "_b", "renamed", "_Zz"};
 const char* const Values[] = {
     "", "1", "/media/ann/Disk", " leading space", "trailing space ", "\"quoted\"", "back\\slash",
     "tab\there", "two\nlines", "$HOME/x", "caf\xC3\xA9 \xE6\x95\xB0\xE6\x8D\xAE", "a;b=c#d",
 };
 
 struct Edit {
-    enum Kind { WriteText, WriteNumber, WriteRelative, DeleteGroup, DeleteEntry, MakeGroup } kind;
+    enum Kind { WriteText, WriteNumber, WriteRelative, DeleteGroup, DeleteEntry, MakeGroup, RenameEntry, RenameGroup } kind;
     wxString group;
     wxString key;
     wxString value;
@@ -139,7 +157,8 @@ struct Edit {
 
 std::string Describe(const Edit& e)
 {
-    static const char* const kinds[] = {"write", "number", "relative", "delete group", "delete entry", "make group"};
+    static const char* const kinds[] = {"write",        "number",       "relative",     "delete group",
+                                        "delete entry", "make group",   "rename entry", "rename group"};
     return std::string(kinds[e.kind]) + " " + e.group.utf8_string() + " " + e.key.utf8_string() + " " +
            e.value.utf8_string() + " " + std::to_string(e.number);
 }
@@ -154,9 +173,28 @@ void Apply(wxConfigBase& store, const Edit& e)
         store.Write(e.group.AfterLast('/') + "/" + e.key, e.value);
         store.SetPath("/");
         break;
-    case Edit::DeleteGroup: store.DeleteGroup(e.group); break;
-    case Edit::DeleteEntry: store.DeleteEntry(e.group + "/" + e.key, false); break;
+    // Deletions only of what is there: the toolkit store makes the groups a deletion names in
+    // memory, where a later rename would give them headers.
+    case Edit::DeleteGroup:
+        if (store.HasGroup(e.group))
+            store.DeleteGroup(e.group);
+        break;
+    case Edit::DeleteEntry:
+        if (store.HasEntry(e.group + "/" + e.key))
+            store.DeleteEntry(e.group + "/" + e.key, false);
+        break;
     case Edit::MakeGroup: store.Write(e.group + "/", wxString()); break;
+    // Renames name the entry or group in the current group; `value` is the new name.
+    case Edit::RenameEntry:
+        store.SetPath(e.group);
+        store.RenameEntry(e.key, e.value);
+        store.SetPath("/");
+        break;
+    case Edit::RenameGroup:
+        store.SetPath(e.group.BeforeLast('/'));
+        store.RenameGroup(e.group.AfterLast('/'), e.value);
+        store.SetPath("/");
+        break;
     }
 }
 
@@ -166,10 +204,10 @@ Edit RandomEdit(std::mt19937& random)
         return table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(random)];
     };
     Edit e;
-    e.kind = Edit::Kind(std::uniform_int_distribution<int>(0, 5)(random));
+    e.kind = Edit::Kind(std::uniform_int_distribution<int>(0, 7)(random));
     e.group = wxString::FromUTF8(pick(Groups));
     e.key = wxString::FromUTF8(pick(Keys));
-    e.value = wxString::FromUTF8(pick(Values));
+    e.value = wxString::FromUTF8(e.kind == Edit::RenameEntry ? pick(Keys) : e.kind == Edit::RenameGroup ? pick(NewNames) : pick(Values));
     e.number = std::uniform_int_distribution<long>(-5, 5000000000L)(random);
     return e;
 }
@@ -183,15 +221,20 @@ TEST(SettingsEdits, LandWhereTheToolkitStorePutsThem)
             auto theirs = ToolkitStore(file);
             ASSERT_TRUE(ours->Problems().empty()) << file;
             std::string done;
+            bool renamedGroup = false;
             const int edits = std::uniform_int_distribution<int>(1, 12)(random);
             for (int n = 0; n < edits; ++n) {
                 const Edit e = RandomEdit(random);
                 done += Describe(e) + "\n";
+                renamedGroup = renamedGroup || e.kind == Edit::RenameGroup;
                 Apply(*ours, e);
                 Apply(*theirs, e);
             }
             SCOPED_TRACE("file:\n" + std::string(file) + "\nedits:\n" + done);
-            ASSERT_EQ(WithoutEmptyLines(Saved(*ours)), Saved(*theirs));
+            if (renamedGroup)
+                ASSERT_EQ(HeadersUnescaped(WithoutEmptyLines(Saved(*ours))), HeadersUnescaped(Saved(*theirs)));
+            else
+                ASSERT_EQ(WithoutEmptyLines(Saved(*ours)), Saved(*theirs));
             ASSERT_EQ(Outline(*ours), Outline(*theirs));
             for (const char* group : Groups)
                 ASSERT_EQ(ours->HasEntry(wxString(group) + "/path"), theirs->HasEntry(wxString(group) + "/path")) << group;
@@ -240,6 +283,18 @@ TEST(SettingsEdits, AChangeRewritesOnlyItsOwnLine)
     EXPECT_EQ(Saved(*store), file);
     store->Write("/workingfolders/_x/quiet", 0L);
     EXPECT_EQ(Saved(*store), "\n# mine\n\n[global]\nelapsed = 7\n\n[workingfolders/_x]\npath =  /x\nquiet=0\n\n");
+}
+
+// Reading or deleting what is not there makes no group: a source or backup folder appears only
+// when something is written into it.
+TEST(SettingsEdits, NamingAMissingGroupMakesNone)
+{
+    auto store = OurStore("[workingfolders]\n[workingfolders/_a]\npath=/a\n");
+    EXPECT_EQ(store->Read("/workingfolders/_gone/path", wxString("default")), "default");
+    EXPECT_FALSE(store->HasEntry("/workingfolders/_gone2/backupfolders/_b/path"));
+    EXPECT_FALSE(store->DeleteGroup("/workingfolders/_gone3/backupfolders"));
+    EXPECT_FALSE(store->DeleteEntry("/workingfolders/_gone4/path"));
+    EXPECT_EQ(SettingsSubgroups(*store, "/workingfolders"), Names{"_a"});
 }
 
 // Removing a group removes its lines and those of its subgroups, and nothing else: comments
