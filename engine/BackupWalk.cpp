@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FolderTree.h"
-#include "engine/OrphanRecord.h"
+#include "engine/ProgramEntries.h"
 #include "engine/TreeOrder.h"
 #include "platform/FileOps.h"
 #include "platform/TemporaryFiles.h"
@@ -14,15 +14,13 @@ namespace engine {
 
 namespace {
 
-// The program's own entries in the backup folder: the orphan record and the versions folder at
-// the root, and temporary files, which are removed on the way when a killed run left them.
+// Whether `e` is one of the program's own entries; the temporary files among them are left by a
+// killed run and are removed on the way.
 bool IsProgramFile(int fd, const std::string& relative, const FolderEntry& e, bool removeLeftovers)
 {
-    if (relative.empty() && (e.name == OrphanRecord::FileName || e.name == VersionsFolderName))
-        return true;
-    if (!IsTemporaryName(e.name))
+    if (!IsProgramEntry(relative, e.name))
         return false;
-    if (removeLeftovers)
+    if (removeLeftovers && IsTemporaryName(e.name))
         RemoveLeftoverAt(fd, e.name.c_str());
     return true;
 }

@@ -2,13 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/NameFolding.h"
-#include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
+#include "engine/ProgramEntries.h"
 #include "engine/SourceListing.h"
 #include "engine/TaskRun.h"
 #include "engine/TaskScope.h"
 #include "platform/FileOps.h"
-#include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,12 +46,6 @@ bool RenameInCase(int dirFd, const std::string& from, const std::string& to, boo
         utimensat(dirFd, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     return true;
-}
-
-bool IsProgramEntry(const std::string& relative, const std::string& name)
-{
-    return (relative.empty() && (name == OrphanRecord::FileName || name == VersionsFolderName)) ||
-           IsTemporaryName(name);
 }
 
 void Walk(CaseWalk& walk, int fd, const std::string& relative)

@@ -1,8 +1,7 @@
 #include "engine/CopyWorker.h"
 
-#include "engine/OrphanRecord.h"
 #include "engine/PathText.h"
-#include "platform/TemporaryFiles.h"
+#include "engine/ProgramEntries.h"
 
 namespace engine {
 
@@ -24,14 +23,6 @@ SourceState ReadSource(FolderTree& source, std::string_view folder, const std::s
     if (status.kind != EntryKind::Regular || status.size == 0)
         return SourceState::Uncopied;
     return SourceState::Copyable;
-}
-
-// Names the backup folder keeps for the program itself: the orphan record and the versions
-// folder at its root, and temporary files. A source file of such a name is not copied over them.
-bool IsProgramFile(const PathList::Entry& file)
-{
-    return (file.folder.empty() && (file.name == OrphanRecord::FileName || file.name == VersionsFolderName)) ||
-           IsTemporaryName(file.name);
 }
 
 FileFate FateOf(CopyOutcome outcome)
@@ -90,7 +81,8 @@ FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, Excl
         return FileFate::Unreadable;
     case SourceState::Copyable: break;
     }
-    if (IsProgramFile(file))
+    // A source file named like one of the program's own entries is not copied over it.
+    if (IsProgramEntry(file.folder, file.name))
         return FileFate::Left;
     if (m_task.options.exclude) {
         const bool excluded = m_exclusion.Excludes(m_source);

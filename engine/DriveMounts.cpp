@@ -1,9 +1,9 @@
 #include "engine/DriveMounts.h"
 
 #include "platform/FileOps.h"
+#include "platform/MountTable.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <pwd.h>
@@ -65,35 +65,10 @@ std::string ResolvedPath(const std::string& path)
     return std::string();
 }
 
-// The mount table's escapes: "\040" for a space and the like.
-std::string UnescapeMountPath(const std::string& field)
-{
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.find_first_not_of("01234567") == std::string::npos) {
-                out.push_back(char(std::strtol(digits.c_str(), nullptr, 8)));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(field[i]);
-    }
-    return out;
-}
-
 bool MountTableNames(const std::string& folder)
 {
-    std::ifstream table("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(table, line)) {
-        // id parent major:minor root mount-point ...
-        std::istringstream fields(line);
-        std::string field;
-        for (int i = 0; i < 5 && fields >> field; ++i) {
-        }
-        if (UnescapeMountPath(field) == folder)
+    for (const MountEntry& mount : ReadMountTable()) {
+        if (mount.mountPoint == folder)
             return true;
     }
     return false;

@@ -2,12 +2,10 @@
 // kernel names its own drivers' types; a FUSE driver's drive is told by the boot sector of
 // the device or image it was mounted from.
 #include "engine/TargetTraits.h"
+#include "platform/MountTable.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,46 +29,15 @@ constexpr std::int64_t Seconds = 1000000000;
 
 enum class Kind { Other, Fat, Exfat, Ntfs };
 
-// Undoes the octal escapes (a space is "\040") of a field of /proc/self/mountinfo.
-std::string Unescaped(const std::string& field)
+// The mount of the device `device`; empty when the table does not name it.
+MountEntry MountOf(dev_t device)
 {
-    std::string text;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            text.push_back(char(std::strtol(field.substr(i + 1, 3).c_str(), nullptr, 8)));
-            i += 3;
-        } else {
-            text.push_back(field[i]);
-        }
-    }
-    return text;
-}
-
-struct MountFacts {
-    std::string type;    // "vfat", "fuse.fusefat", "fuseblk"...
-    std::string source;  // the device or image, or whatever name the driver gave
-};
-
-// The mount of the device `device`, from /proc/self/mountinfo.
-MountFacts MountOf(dev_t device)
-{
-    std::ifstream mounts("/proc/self/mountinfo");
     const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    std::string line;
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, numbers, field;
-        fields >> id >> parent >> numbers;
-        if (numbers != wanted)
-            continue;
-        while (fields >> field && field != "-") {
-        }
-        MountFacts facts;
-        fields >> facts.type >> facts.source;
-        facts.source = Unescaped(facts.source);
-        return facts;
+    for (MountEntry& mount : ReadMountTable()) {
+        if (mount.device == wanted)
+            return std::move(mount);
     }
-    return MountFacts();
+    return MountEntry();
 }
 
 // The file system in the boot sector of the device or image at `source`.
@@ -97,7 +64,7 @@ Kind KindOfVolume(const std::string& source)
 }
 
 // The file system a FUSE driver's type names ("fuse.fusefat"), else its boot sector's.
-Kind KindOfFuseMount(const MountFacts& mount)
+Kind KindOfFuseMount(const MountEntry& mount)
 {
     if (mount.type.find("exfat") != std::string::npos)
         return Kind::Exfat;

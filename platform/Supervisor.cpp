@@ -1,10 +1,9 @@
 #include "platform/Supervisor.h"
 
+#include "platform/MountTable.h"
+
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 #include <csignal>
 #include <cstdio>
@@ -88,40 +87,16 @@ int StatusChannel()
     return descriptor;
 }
 
-// A mount point as /proc writes it: space, tab, newline and backslash as octal escapes.
-std::string UnescapeMountPath(const std::string& field)
-{
-    std::string path;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            path += char(std::strtol(field.substr(i + 1, 3).c_str(), nullptr, 8));
-            i += 3;
-        } else {
-            path += field[i];
-        }
-    }
-    return path;
-}
-
 // The mount points of FUSE and network file systems, where closing a file may wait on a
-// server that does not answer. Read from /proc, which never asks such a server.
+// server that does not answer.
 std::vector<std::string> ServerMounts()
 {
     std::vector<std::string> serverMounts;
-    std::ifstream mounts("/proc/self/mountinfo");
-    for (std::string line; std::getline(mounts, line);) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, mountPoint;
-        fields >> id >> parent >> device >> root >> mountPoint;
-        const size_t dash = line.find(" - ");
-        if (dash == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(dash + 3));
-        std::string type;
-        rest >> type;
+    for (const MountEntry& mount : ReadMountTable()) {
+        const std::string& type = mount.type;
         if (type.rfind("fuse", 0) == 0 || type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" ||
             type == "9p" || type == "ceph" || type == "afs")
-            serverMounts.push_back(UnescapeMountPath(mountPoint));
+            serverMounts.push_back(mount.mountPoint);
     }
     return serverMounts;
 }

@@ -4,24 +4,15 @@
 
 #include <wx/log.h>
 
-namespace {
-
-wxString Pick(const wxString& en, const char* zhUtf8)
-{
-    return IsChineseUi() ? wxString::FromUTF8(zhUtf8) : en;
-}
-
-}  // namespace
-
 wxString FileActionWord(engine::FileAction action)
 {
     switch (action) {
-    case engine::FileAction::CopiedNew: return Pick("copied new", "新复制");
-    case engine::FileAction::Replaced: return Pick("replaced", "已替换");
-    case engine::FileAction::Versioned: return Pick("versioned", "已保留旧版本");
-    case engine::FileAction::Cleared: return Pick("cleared", "已清除");
-    case engine::FileAction::FolderRemoved: return Pick("folder removed", "已删除目录");
-    case engine::FileAction::VersionExpired: return Pick("version expired", "旧版本已过期");
+    case engine::FileAction::CopiedNew: return Tr(UiText{"copied new", "新复制"});
+    case engine::FileAction::Replaced: return Tr(UiText{"replaced", "已替换"});
+    case engine::FileAction::Versioned: return Tr(UiText{"versioned", "已保留旧版本"});
+    case engine::FileAction::Cleared: return Tr(UiText{"cleared", "已清除"});
+    case engine::FileAction::FolderRemoved: return Tr(UiText{"folder removed", "已删除目录"});
+    case engine::FileAction::VersionExpired: return Tr(UiText{"version expired", "旧版本已过期"});
     }
     return wxString();
 }
@@ -29,14 +20,14 @@ wxString FileActionWord(engine::FileAction action)
 wxString FileReasonWords(engine::FileReason reason, long days)
 {
     switch (reason) {
-    case engine::FileReason::New: return Pick("new", "新文件");
-    case engine::FileReason::TimeDiffers: return Pick("time differs", "时间不同");
-    case engine::FileReason::SizeDiffers: return Pick("size differs", "大小不同");
-    case engine::FileReason::TimeIgnored: return Pick("time ignored", "忽略时间");
+    case engine::FileReason::New: return Tr(UiText{"new", "新文件"});
+    case engine::FileReason::TimeDiffers: return Tr(UiText{"time differs", "时间不同"});
+    case engine::FileReason::SizeDiffers: return Tr(UiText{"size differs", "大小不同"});
+    case engine::FileReason::TimeIgnored: return Tr(UiText{"time ignored", "忽略时间"});
     case engine::FileReason::SourceGone:
         return IsChineseUi() ? wxString::Format(wxString::FromUTF8("源文件已消失%ld天"), days)
                              : wxString::Format("source gone %ld days", days);
-    case engine::FileReason::Excluded: return Pick("excluded", "已排除");
+    case engine::FileReason::Excluded: return Tr(UiText{"excluded", "已排除"});
     case engine::FileReason::VersionAged:
         return IsChineseUi() ? wxString::Format(wxString::FromUTF8("已保留%ld天"), days)
                              : wxString::Format("kept %ld days", days);
@@ -47,8 +38,8 @@ wxString FileReasonWords(engine::FileReason reason, long days)
 wxString RunOutcomeWord(bool failed, bool cancelled)
 {
     if (cancelled)
-        return Pick("cancelled", "已取消");
-    return failed ? Pick("failed", "失败") : Pick("done", "完成");
+        return Tr(UiText{"cancelled", "已取消"});
+    return failed ? Tr(texts::FailedWord) : Tr(UiText{"done", "完成"});
 }
 
 wxString JournalProblemMessage(const wxString& path, int error)

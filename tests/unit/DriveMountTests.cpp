@@ -130,12 +130,14 @@ TEST(MountPointTest, DeviceChangeOrMountTableEntry)
 }
 
 // With a real file system mounted there (tmpfs in a private mount namespace), the same task
-// copies; a bind mount, which keeps the device, counts as mounted too.
+// copies; a bind mount, which keeps the device, counts as mounted too (the mount table names
+// it, a space in its path written there as "\040").
 TEST_F(DriveMounts, MountedDrivesAreUsed)
 {
     WriteFile(Src("a.txt"), "a");
     MakeFolder(Media("ann/USB"));
     MakeFolder(scratch / "mnt/bound");
+    MakeFolder(scratch / "mnt/with space");
     MakeFolder(scratch / "elsewhere");
     SetTask(EngineTaskOptions(), Media("ann/USB/backup"));
     const int outcome = WithPrivateMounts([&] {
@@ -146,6 +148,11 @@ TEST_F(DriveMounts, MountedDrivesAreUsed)
             return 11;
         if (!engine::IsMountPoint(PathToBytes(scratch / "mnt/bound")))
             return 12;
+        if (mount((scratch / "elsewhere").utf8_str(), (scratch / "mnt/with space").utf8_str(), nullptr, MS_BIND,
+                  nullptr) != 0)
+            return 15;
+        if (!engine::IsMountPoint(PathToBytes(scratch / "mnt/with space")))
+            return 16;
         RunTask();
         const engine::TaskResult* result = LastResult();
         if (!result || result->driveNotMounted)
