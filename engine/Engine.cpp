@@ -4,7 +4,6 @@
 #include "engine/SourceRun.h"
 
 #include <algorithm>
-#include <ctime>
 #include <thread>
 
 namespace engine {
@@ -19,25 +18,15 @@ unsigned FileWorkersFor(unsigned asked)
 
 RunReport Run(const RunJob& job, RunObserver& observer, const CancelToken& cancel)
 {
-    RunReport report;
-    RunMode mode;
-    mode.dryRun = job.dryRun;
-    mode.startedAt = job.startedAt;
-    // One folder of kept versions for the whole run.
-    mode.versionTime = job.startedAt != 0 ? job.startedAt : std::int64_t(std::time(nullptr));
+    JobRun run(job, observer, cancel);
     for (const SourceSpec& source : job.sources) {
-        if (cancel.Requested()) {
-            report.cancelled = true;
-            break;
-        }
         SourceListing listing;
-        if (RunSourceTasks(source, observer, cancel, listing, report, job.machine, job.fileWorkers, job.answerLimit, mode) ==
-            Outcome::Cancelled) {
-            report.cancelled = true;
+        if (cancel.Requested() || run.RunSource(source, listing) == Outcome::Cancelled) {
+            run.Report().cancelled = true;
             break;
         }
     }
-    return report;
+    return std::move(run.Report());
 }
 
 }  // namespace engine

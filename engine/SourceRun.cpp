@@ -86,30 +86,37 @@ void RunTask(TaskWork& work, RunObserver& observer, const CancelToken& cancel)
 
 }  // namespace
 
-Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const CancelToken& cancel,
-                       SourceListing& listing, RunReport& report, const MachineFacts& machine, unsigned fileWorkers,
-                       std::chrono::milliseconds answerLimit, const RunMode& mode)
+JobRun::JobRun(const RunJob& job, RunObserver& observer, const CancelToken& cancel)
+    : m_job(job), m_observer(observer), m_cancel(cancel)
+{
+    m_mode.dryRun = job.dryRun;
+    m_mode.startedAt = job.startedAt;
+    // One folder of kept versions for the whole run.
+    m_mode.versionTime = job.startedAt != 0 ? job.startedAt : std::int64_t(std::time(nullptr));
+}
+
+Outcome JobRun::RunSource(const SourceSpec& source, SourceListing& listing)
 {
     // An unplugged source drive is judged once: neither listed nor cleared against.
-    const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, machine.mountRoots);
+    const std::string unmountedSource = UnmountedDriveOf(source.sourcePath, m_job.machine.mountRoots);
     std::vector<std::string> backupFolders = BackupFoldersOf(source);
     for (const TaskSpec& task : source.tasks) {
-        if (cancel.Requested())
+        if (m_cancel.Requested())
             return Outcome::Cancelled;
         auto work = std::make_shared<TaskWork>();
         work->task = task;
         work->sourcePath = source.sourcePath;
         work->backupFolders = backupFolders;
         work->unmountedSource = unmountedSource;
-        work->machine = machine;
-        work->fileWorkers = fileWorkers;
-        work->mode = mode;
+        work->machine = m_job.machine;
+        work->fileWorkers = m_job.fileWorkers;
+        work->mode = m_mode;
         work->listing = std::move(listing);
         work->result.source = source.source;
         work->result.backup = task.backup;
         const WatchOutcome outcome = RunWatched(
             [work](RunObserver& taskObserver, const CancelToken& taskCancel) { RunTask(*work, taskObserver, taskCancel); },
-            observer, cancel, answerLimit);
+            m_observer, m_cancel, m_job.answerLimit);
 
         TaskResult result;
         if (outcome.stuck) {
@@ -122,14 +129,14 @@ Outcome RunSourceTasks(const SourceSpec& source, RunObserver& observer, const Ca
             result.backup = task.backup;
             result.notAnswering = true;
             result.counters.errors = int(outcome.countedErrors);
-            TaskScope scope(observer, cancel, source.source, task.backup, task.quiet);
+            TaskScope scope(m_observer, m_cancel, source.source, task.backup, task.quiet);
             scope.CountedError(result.counters, ErrorKind::DriveNotAnswering, task.backupPath, 0);
-            report.stuck.push_back(outcome.stuck);
+            m_report.stuck.push_back(outcome.stuck);
         } else {
             listing = std::move(work->listing);
             result = work->result;
         }
-        Finish(result, report, observer);
+        Finish(result, m_report, m_observer);
         if (result.cancelled)
             return Outcome::Cancelled;
     }

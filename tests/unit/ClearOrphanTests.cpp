@@ -153,9 +153,10 @@ TEST_F(EngineTest, AFileExcludedByOneTaskOfASourceStaysInTheOther)
             source.tasks.push_back(backupTask);
         }
         engine::SourceListing shared;
-        engine::RunReport report;
         observer.results.clear();
-        EXPECT_EQ(engine::Outcome::Done, engine::RunSourceTasks(source, observer, cancel, shared, report, job.machine, 4));
+        job.fileWorkers = 4;
+        engine::JobRun run(job, observer, cancel);
+        EXPECT_EQ(engine::Outcome::Done, run.RunSource(source, shared));
         EXPECT_EQ(std::vector<std::string>({"doc.txt"}), TreeOf(scratch / "logs-out"));
         EXPECT_EQ("d", ReadFile(scratch / "logs-out/doc.txt"));
         EXPECT_EQ(std::vector<std::string>({"notes.log"}), TreeOf(scratch / "txt-out"));

@@ -97,13 +97,8 @@ bool EngineTest::RunTask(bool listAgain)
     if (listAgain)
         listing.Clear();
     const size_t before = listing.Size();
-    engine::RunReport report;
-    engine::RunMode mode;
-    mode.dryRun = job.dryRun;
-    mode.startedAt = job.startedAt;
-    mode.versionTime = job.startedAt;
-    engine::RunSourceTasks(job.sources.front(), observer, cancel, listing, report, job.machine, job.fileWorkers,
-                           job.answerLimit, mode);
+    engine::JobRun run(job, observer, cancel);
+    run.RunSource(job.sources.front(), listing);
     view = ShownOf(job, observer);
     listedCount = listAgain ? 0 : before;
     for (const engine::Progress& p : observer.progress) {
