@@ -16,11 +16,11 @@ bool HoldsLineBreaker(const wxString& line)
     return line.find('\r') != wxString::npos || line.find(wxUniChar(0)) != wxString::npos;
 }
 
-wxString AsComment(wxString line)
+CleanLine AsComment(wxString line)
 {
     line.Replace("\r", wxString(wxUniChar(0xFFFD)));
     line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
-    return "# " + line;
+    return CleanLine{"# " + line, IniLine()};
 }
 
 std::vector<std::string_view> SplitLines(std::string_view bytes)
@@ -44,11 +44,10 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
 }
 
 // Names of every group the headers of the file make, parents included, in HeldGroupKey form.
-std::set<wxString> NamedGroups(const std::vector<wxString>& lines)
+std::set<wxString> NamedGroups(const std::vector<IniLine>& lines)
 {
     std::set<wxString> names;
-    for (const wxString& line : lines) {
-        const IniLine parsed = ParseIniLine(line);
+    for (const IniLine& parsed : lines) {
         if (parsed.kind != IniLine::Header)
             continue;
         wxString path;
@@ -62,30 +61,32 @@ std::set<wxString> NamedGroups(const std::vector<wxString>& lines)
 
 class Cleaner {
 public:
-    explicit Cleaner(std::vector<wxString> lines) : m_lines(std::move(lines)), m_named(NamedGroups(m_lines)) {}
+    Cleaner(std::vector<wxString> lines, std::vector<IniLine> parsed)
+        : m_lines(std::move(lines)), m_parsed(std::move(parsed)), m_named(NamedGroups(m_parsed))
+    {
+    }
 
     CleanIni Run(const std::vector<bool>& validUtf8)
     {
         for (size_t n = 0; n < m_lines.size(); ++n) {
             if (!validUtf8[n])
                 m_result.problems.push_back(IniLineNotUtf8(int(n) + 1));
-            m_result.lines.push_back(Clean(m_lines[n], int(n) + 1));
+            m_result.lines.push_back(Clean(m_lines[n], std::move(m_parsed[n]), int(n) + 1));
         }
         CloseBrokenHeader();
         return std::move(m_result);
     }
 
 private:
-    wxString Clean(const wxString& line, int number)
+    CleanLine Clean(const wxString& line, IniLine parsed, int number)
     {
         if (HoldsLineBreaker(line)) {
             m_result.problems.push_back(IniLineMadeComment(number));
             return AsComment(line);
         }
-        const IniLine parsed = ParseIniLine(line);
         switch (parsed.kind) {
         case IniLine::Blank:
-            return line;
+            return CleanLine{line, std::move(parsed)};
         case IniLine::Header:
             return Header(line, parsed, number);
         case IniLine::Entry:
@@ -105,7 +106,7 @@ private:
         return AsComment(line);
     }
 
-    wxString Header(const wxString& line, const IniLine& parsed, int number)
+    CleanLine Header(const wxString& line, IniLine& parsed, int number)
     {
         CloseBrokenHeader();
         m_groupPath.clear();
@@ -118,7 +119,7 @@ private:
         }
         if (m_seenHeaders.insert(HeldGroupKey(m_groupPath)).second) {
             m_keys.clear();
-            return result;
+            return CleanLine{result, std::move(parsed)};
         }
         // The same group again: read it under a name of its own.
         const wxString original = m_groupPath;
@@ -136,10 +137,14 @@ private:
         m_result.problems.push_back(IniGroupTwice(number, original.Mid(1), renamed.Mid(1)));
         m_groupPath = renamed;
         m_keys.clear();
-        return "[" + EscapeIniName(renamed.Mid(1)) + "]";
+        const wxString header = "[" + EscapeIniName(renamed.Mid(1)) + "]";
+        parsed.groupParts.back() = renamed.AfterLast('/');
+        parsed.headerEnd = header.length() - 1;
+        parsed.textAfterHeader = false;
+        return CleanLine{header, std::move(parsed)};
     }
 
-    wxString Entry(const wxString& line, const IniLine& parsed, int number)
+    CleanLine Entry(const wxString& line, IniLine& parsed, int number)
     {
         if (m_brokenHeaderLine) {
             ++m_linesBelowBrokenHeader;
@@ -155,12 +160,22 @@ private:
             // A locked key could never be changed from the window: every change to it would
             // be dropped at the save. Read it as an ordinary key with the same value.
             m_result.problems.push_back(IniKeyLockDropped(number, parsed.key));
-            return EscapeIniName(parsed.key) + "=" + EscapeIniValue(parsed.value);
+            return Rewritten(EscapeIniName(parsed.key), parsed);
         }
         if (!parsed.valueNeedsRepair)
-            return line;
+            return CleanLine{line, std::move(parsed)};
         m_result.problems.push_back(IniValueRepaired(number));
-        return line.substr(0, parsed.keyEnd) + "=" + EscapeIniValue(parsed.value);
+        return Rewritten(line.substr(0, parsed.keyEnd), parsed);
+    }
+
+    // The entry `parsed` written again after `key` as it is to stand: the same key and value.
+    static CleanLine Rewritten(const wxString& key, IniLine& parsed)
+    {
+        const wxString text = key + "=" + EscapeIniValue(parsed.value);
+        parsed.lockMark = false;
+        parsed.valueNeedsRepair = false;
+        parsed.keyEnd = key.length();
+        return CleanLine{text, std::move(parsed)};
     }
 
     // The lines below a broken header are reported with it when its group ends.
@@ -174,6 +189,7 @@ private:
     }
 
     std::vector<wxString> m_lines;
+    std::vector<IniLine> m_parsed;
     std::set<wxString> m_named;
     std::set<wxString> m_seenHeaders;
     std::set<wxString> m_keys;  // of the current group, lower case
@@ -199,12 +215,14 @@ wxString HeldGroupKey(const wxString& path)
 CleanIni CleanIniBytes(std::string_view bytes)
 {
     std::vector<wxString> lines;
+    std::vector<IniLine> parsed;
     std::vector<bool> valid;
     for (std::string_view raw : SplitLines(bytes)) {
         // Each line on its own: a bad byte never changes how the next line reads.
         bool ok = true;
         lines.push_back(TextFromUtf8(raw, ok));
+        parsed.push_back(ParseIniLine(lines.back()));
         valid.push_back(ok);
     }
-    return Cleaner(std::move(lines)).Run(valid);
+    return Cleaner(std::move(lines), std::move(parsed)).Run(valid);
 }

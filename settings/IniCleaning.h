@@ -13,6 +13,8 @@
 // Every change is reported with its line number.
 #pragma once
 
+#include "settings/IniSyntax.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -20,8 +22,13 @@
 #include <string_view>
 #include <vector>
 
+struct CleanLine {
+    wxString text;   // without its line end
+    IniLine parsed;  // what `text` reads as: never BrokenHeader or Broken
+};
+
 struct CleanIni {
-    std::vector<wxString> lines;  // one per line of the file, without its line end
+    std::vector<CleanLine> lines;  // one per line of the file
     wxArrayString problems;   // one sentence per change, in the interface language
     // Group paths ("/workingfolders/x", lower case) whose options cannot be trusted.
     std::vector<wxString> heldGroups;

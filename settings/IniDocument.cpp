@@ -86,12 +86,12 @@ wxString IniGroup::FullName() const
 
 // ---- IniDocument: reading
 
-IniDocument::IniDocument(const std::vector<wxString>& lines) : m_root(new IniGroup(nullptr, wxString()))
+IniDocument::IniDocument(std::vector<CleanLine> lines) : m_root(new IniGroup(nullptr, wxString()))
 {
     IniGroup* current = m_root.get();
-    for (const wxString& text : lines) {
-        const Line line = m_lines.insert(m_lines.end(), text);
-        const IniLine parsed = ParseIniLine(text);
+    for (CleanLine& clean : lines) {
+        const Line line = m_lines.insert(m_lines.end(), std::move(clean.text));
+        const IniLine& parsed = clean.parsed;
         switch (parsed.kind) {
         case IniLine::Blank:
             break;

@@ -13,6 +13,8 @@
 // among them stay.
 #pragma once
 
+#include "settings/IniCleaning.h"
+
 #include <wx/string.h>
 
 #include <list>
@@ -62,9 +64,10 @@ private:
 
 class IniDocument {
 public:
-    // `lines` as IniCleaning leaves them: each reads without a fault, and no group or key of
-    // a group is named twice (a repeated key would only be kept the first time).
-    explicit IniDocument(const std::vector<wxString>& lines = {});
+    // `lines` as IniCleaning leaves them, each with what it reads as: each reads without a
+    // fault, and no group or key of a group is named twice (a repeated key would only be kept
+    // the first time).
+    explicit IniDocument(std::vector<CleanLine> lines = {});
     IniDocument(const IniDocument&) = delete;
     IniDocument& operator=(const IniDocument&) = delete;
 

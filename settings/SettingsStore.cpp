@@ -94,7 +94,7 @@ SettingsStore* SettingsStore::Build(const wxString& filePath, std::string bytes,
 }
 
 SettingsStore::SettingsStore(const wxString& filePath, std::string fileBytes, CleanIni clean, bool readable)
-    : m_document(clean.lines),
+    : m_document(std::move(clean.lines)),
       m_current(&m_document.Root()),
       m_filePath(filePath),
       m_fileBytes(std::move(fileBytes)),
