@@ -1,6 +1,7 @@
 #include "app/ShowChannel.h"
 
 #include "app/ShowRequest.h"
+#include "base/PathBytes.h"
 #include "platform/PrivateFolder.h"
 
 #include <glib-unix.h>
@@ -19,17 +20,17 @@ bool FillAddress(const wxString& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    const wxScopedCharBuffer utf8 = path.utf8_str();
-    if (path.empty() || utf8.length() >= sizeof address.sun_path)
+    const std::string bytes = PathToBytes(path);
+    if (bytes.empty() || bytes.length() >= sizeof address.sun_path)
         return false;
-    std::memcpy(address.sun_path, utf8.data(), utf8.length());
+    std::memcpy(address.sun_path, bytes.data(), bytes.length());
     return true;
 }
 
 // Sends `request` to the socket at `path`; "" when it went, else why not.
 std::string Send(const wxString& path, const std::string& request)
 {
-    const std::string where = path.utf8_string() + ": ";
+    const std::string where = PathToBytes(path) + ": ";
     sockaddr_un address;
     if (!FillAddress(path, address))
         return where + std::strerror(ENAMETOOLONG);
@@ -57,7 +58,7 @@ wxString ShowChannel::SocketPath(const wxString& login)
     const std::string dir = PrivateFolder(problem);
     if (dir.empty())
         return wxString();
-    return wxString::FromUTF8(dir) + "/Brisvane-" + login + ".show";
+    return PathFromBytes(dir) + "/Brisvane-" + login + ".show";
 }
 
 ShowChannel::ShowChannel(const wxString& login, std::function<void(const std::string& token)> onShow)
@@ -85,7 +86,7 @@ ShowChannel::~ShowChannel()
         g_source_remove(m_source);
     if (m_fd >= 0) {
         close(m_fd);
-        unlink(m_path.utf8_str());
+        unlink(PathToBytes(m_path).c_str());
     }
 }
 

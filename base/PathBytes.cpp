@@ -110,3 +110,10 @@ wxString TextFromUtf8(std::string_view bytes, bool& allValid)
 {
     return Decode(bytes, true, allValid);
 }
+
+size_t Utf8SequenceLength(std::string_view bytes, size_t at)
+{
+    size_t length = 0;
+    DecodeSequence(bytes, at, length);
+    return length;
+}

@@ -22,3 +22,7 @@ wxString PathFromBytes(std::string_view path);
 // that is how the file stores a path that is not UTF-8), every other byte as its byte
 // character. `allValid` tells whether every byte was part of valid UTF-8.
 wxString TextFromUtf8(std::string_view bytes, bool& allValid);
+
+// The length of the valid UTF-8 sequence that starts at `bytes[at]` (1 for ASCII); 0 when none
+// does: no lead byte there, overlong, a surrogate, beyond U+10FFFF, or cut short.
+size_t Utf8SequenceLength(std::string_view bytes, size_t at);

@@ -1,36 +1,10 @@
 #include "runs/JournalNames.h"
 
+#include "base/PathBytes.h"
+
 #include <cstdint>
 
 namespace {
-
-// The length of the valid UTF-8 sequence at `at`, 0 when the byte there starts none.
-std::size_t Utf8SequenceAt(std::string_view s, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t lead = byte(at);
-    std::size_t length = 0;
-    std::uint32_t lowest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > s.size())
-        return 0;
-    std::uint32_t code = lead & (0x3F >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < lowest || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 void AppendHexByte(std::string& out, std::uint8_t b)
 {
@@ -58,7 +32,7 @@ std::string JournalName(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b >= 0x80) {
-            if (const std::size_t n = Utf8SequenceAt(bytes, i)) {
+            if (const std::size_t n = Utf8SequenceLength(bytes, i)) {
                 out.append(bytes.substr(i, n));
                 i += n;
                 continue;
