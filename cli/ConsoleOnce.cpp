@@ -35,9 +35,7 @@ OnceStatus FollowOnConsole(OnceStart& start)
     FollowToEnd(
         *start.session, [&console](const engine::Progress& progress) { console.ShowProgress(progress); },
         [] { return CancelOnSignals::Received() != 0; });
-    console.Finish();
-    if (report.cancelled)
-        WriteLine(stderr, Tr(texts::RunCancelled));
+    console.ShowRunEnd(report);
     return OnceStatusOf(report);
 }
 

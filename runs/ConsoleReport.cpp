@@ -82,9 +82,11 @@ void ConsoleReport::ShowTaskEnd(const engine::TaskResult& result)
         WriteLine(m_out, ConsoleTaskLine(sourcePath, JobBackupPath(m_job, result.source, result.backup), endText));
 }
 
-void ConsoleReport::Finish()
+void ConsoleReport::ShowRunEnd(const engine::RunReport& report)
 {
     ClearProgressLine();
+    if (report.cancelled)
+        WriteLine(m_err, Tr(texts::RunCancelled));
 }
 
 void ConsoleReport::ClearProgressLine()

@@ -21,8 +21,8 @@ public:
     // A dry run's entry, on stdout as the journal would have it (without the time).
     void ShowFileEvent(const engine::FileEvent& event);
     void ShowTaskEnd(const engine::TaskResult& result);
-    // Removes the progress line, if one is shown.
-    void Finish();
+    // Removes the progress line, if one is shown, and says on stderr when the run was cancelled.
+    void ShowRunEnd(const engine::RunReport& report);
 
 private:
     void ClearProgressLine();

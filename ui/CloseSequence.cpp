@@ -4,6 +4,13 @@ namespace {
 
 CloseStep OnCloseAsked(CloseState state, const CloseEvent& e)
 {
+    // Once mode ends the program itself after its one run, with no exit run and no save: a
+    // close only cancels that run.
+    if (e.unattended) {
+        if (!e.running)
+            return {state, CloseAction::None};
+        return {state == CloseState::Open ? CloseState::CancellingRun : state, CloseAction::CancelRun};
+    }
     switch (state) {
     case CloseState::Open:
         if (e.running) {

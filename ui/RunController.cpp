@@ -148,7 +148,7 @@ void RunController::RunFinished(const engine::RunReport& report)
     m_closeGrace.Stop();
     SetBusy(false);
     if (m_console)
-        m_console->Finish();
+        m_console->ShowRunEnd(report);
     m_view.OnRunFinished(report);
     if (m_runEndLoop)
         m_runEndLoop->Exit();

@@ -166,7 +166,7 @@ TEST_F(CopyingRunTest, ASignalDuringTheStartRunEndsTheSessionOnceTheRunHasStoppe
     EXPECT_EQ(IniValue("/global/elapsed"), "12");
 }
 
-TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItAndLeavesTheSettingsFileAsItWas)
+TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItSaysSoAndLeavesTheSettingsFileAsItWas)
 {
     MakeTree(Folder("src"), 30000);
     WriteIni(IniText().Source("s0", Folder("src")).Task("s0", "b0", Folder("out"), {{"checkboxstart", "1"}}));
@@ -177,10 +177,10 @@ TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItAndLeavesTheSettingsFileAsI
         int signal;
     };
     // With the window, and on the console where nobody is logged in (kill, Ctrl+C, hang-up).
-    const Case cases[] = {{"window", {}, SIGTERM},
-                          {"console, SIGTERM", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGTERM},
-                          {"console, SIGINT", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGINT},
-                          {"console, SIGHUP", {"DISPLAY", "WAYLAND_DISPLAY"}, SIGHUP}};
+    const Case cases[] = {{"window", {"LC_ALL=C"}, SIGTERM},
+                          {"console, SIGTERM", {"LC_ALL=C", "DISPLAY", "WAYLAND_DISPLAY"}, SIGTERM},
+                          {"console, SIGINT", {"LC_ALL=C", "DISPLAY", "WAYLAND_DISPLAY"}, SIGINT},
+                          {"console, SIGHUP", {"LC_ALL=C", "DISPLAY", "WAYLAND_DISPLAY"}, SIGHUP}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wxFileName::Rmdir(Folder("out"), wxPATH_RMDIR_RECURSIVE);
@@ -191,6 +191,7 @@ TEST_F(CopyingRunTest, ASignalDuringTheOnceRunStopsItAndLeavesTheSettingsFileAsI
         ASSERT_TRUE(program.WaitForExit(std::chrono::seconds(60)));
 
         EXPECT_EQ(program.ExitStatus(), 1) << program.Stderr();
+        EXPECT_NE(program.Stderr().find("Cancelled."), std::string::npos) << program.Stderr();
         EXPECT_EQ(program.Stderr().find("AddressSanitizer"), std::string::npos) << program.Stderr();
         const std::vector<std::string> copies = FilesBelow(Folder("out"));
         EXPECT_LT(copies.size(), 30000u) << "the once run was not stopped";

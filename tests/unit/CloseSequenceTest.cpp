@@ -90,6 +90,12 @@ TEST(CloseSequenceTest, EachStateAnswersEachEvent)
          S::CancellingForExitRun, A::CancelRun},
         {"toggle pressed without a run: no exit run", S::Open, closePressedIdle, S::Closing, A::Finish},
         {"once mode, during its run: cancel it", S::Open, Unattended(closeDuringRun), S::CancellingRun, A::CancelRun},
+        {"once mode, during its cancelled run: cancel it", S::Open, Unattended(closeDuringCancelledRun),
+         S::CancellingRun, A::CancelRun},
+        {"once mode, no run: no exit run, no save", S::Open, Unattended(closeIdle), S::Open, A::None},
+        {"once mode, toggle pressed without a run: no save", S::Open, Unattended(closePressedIdle), S::Open, A::None},
+        {"once mode, again after its run's end: no save", S::CancellingRun, Unattended(closeIdle), S::CancellingRun,
+         A::None},
         // A second close.
         {"again while the run ends", S::CancellingRun, closeDuringCancelledRun, S::CancellingRun, A::CancelRun},
         {"again after the run's end, before its handling", S::CancellingRun, closeIdle, S::Closing, A::Finish},
