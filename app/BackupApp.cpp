@@ -20,7 +20,6 @@
 #include "platform/Priority.h"
 #include "runs/JobBuilder.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "text/Language.h"
 #include "text/ProgramName.h"
@@ -32,7 +31,6 @@
 #include <gio/gio.h>
 #include <wx/config.h>
 #include <wx/filefn.h>
-#include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -108,7 +106,7 @@ bool BackupApp::OnInit()
     // stderr already.
     if (!onceMode)
         ReportSettingsProblems(settings);
-    frame->Schedule().SetMinutes(ReadNumber(settings, keys::Elapsed, defaults::Elapsed));
+    frame->Schedule().SetMinutes(frame->Records().ElapsedMinutes());
 
     RestoreSelection(*frame);
     if (onceMode) {

@@ -2,6 +2,7 @@
 // loads GTK; everything else is the windowed program, loaded from its own module. Once mode
 // with a window starts its run first and loads the window beside it.
 #include "app/WindowModule.h"
+#include "base/PathBytes.h"
 #include "runs/ConsoleReport.h"
 #include "cli/ConsoleOnce.h"
 #include "cli/ProgramArguments.h"
@@ -47,7 +48,7 @@ std::string FindWindowModule(std::string& error)
 // A broken installation: once mode still runs the due backups, on the console.
 int WithoutWindow(const std::string& error, bool once, int argc, char** argv, const OnceOptions& options)
 {
-    WriteLine(stderr, WindowModuleMissingMessage(wxString::FromUTF8(error)));
+    WriteLine(stderr, WindowModuleMissingMessage(PathFromBytes(error)));
     return once ? RunOnceOnConsole(argc, argv, options) : OnceFailed;
 }
 
@@ -57,12 +58,12 @@ int AnswerArguments(const ProgramArguments& arguments)
 {
     SetUiLanguage(DetectUiLanguage());
     if (arguments.unknown) {
-        WriteLine(stderr, UnknownArgumentMessage(wxString::FromUTF8(*arguments.unknown)));
+        WriteLine(stderr, UnknownArgumentMessage(PathFromBytes(*arguments.unknown)));
         WriteLine(stderr, Tr(texts::Usage));
         return UnknownArgumentStatus;
     }
     if (arguments.onceOnly) {
-        WriteLine(stderr, OnceOnlyArgumentMessage(wxString::FromUTF8(*arguments.onceOnly)));
+        WriteLine(stderr, OnceOnlyArgumentMessage(PathFromBytes(*arguments.onceOnly)));
         WriteLine(stderr, Tr(texts::Usage));
         return UnknownArgumentStatus;
     }

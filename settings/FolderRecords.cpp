@@ -132,6 +132,16 @@ void FolderRecords::SetSelectedSource(int source)
     WriteNumber(m_store, keys::IndexWorkingFolder, source);
 }
 
+long FolderRecords::ElapsedMinutes() const
+{
+    return ReadNumber(m_store, keys::Elapsed, defaults::Elapsed);
+}
+
+void FolderRecords::SetElapsedMinutes(long minutes)
+{
+    WriteNumber(m_store, keys::Elapsed, minutes);
+}
+
 int FolderRecords::SelectedBackup(int source) const
 {
     const wxString group = SourceGroupPath(source);

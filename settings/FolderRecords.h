@@ -54,6 +54,10 @@ public:
     void SetSelectedBackup(int source, int backup);
     TaskRef SelectedTask() const;
 
+    // The minutes the "Every" switch counts, kept from one start to the next.
+    long ElapsedMinutes() const;
+    void SetElapsedMinutes(long minutes);
+
     bool SourceDisabled(int source) const;
     void SetSourceDisabled(int source, bool disabled);
     wxString SourcePath(int source) const;

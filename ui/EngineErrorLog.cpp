@@ -1,6 +1,7 @@
 #include "ui/EngineErrorLog.h"
 
 #include "base/PathBytes.h"
+#include "runs/ConsoleReport.h"
 #include "runs/RunJournal.h"
 #include "text/JournalTexts.h"
 #include "text/RunTexts.h"
@@ -23,20 +24,13 @@ bool LogWritesToStderr()
     return session && session->ReportsOnStderr();
 }
 
-void WriteToStderr(const wxString& text)
-{
-    const std::string bytes = PathToBytes(text) + "\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
-}
-
 }  // namespace
 
 void ReportEngineError(const engine::EngineError& e)
 {
     const wxString text = EngineErrorText(e);
     if (e.quiet || !LogWritesToStderr())
-        WriteToStderr(text);
+        WriteLine(stderr, text);
     if (!e.quiet)
         wxLogError("%s", text);
 }

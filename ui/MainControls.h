@@ -27,7 +27,6 @@ enum ControlId {
     ID_CLEAR = 13,
     ID_QUIET = 14,
     ID_IGNORE_FILE_TIME = 15,
-    ID_PROGRESS_TIMER = 16,
 };
 
 // The window's controls, in creation (tab) order.

@@ -1,5 +1,6 @@
 #include "ui/MainLayout.h"
 
+#include "settings/TaskOptions.h"
 #include "text/Texts.h"
 #include "ui/MainControls.h"
 
@@ -59,13 +60,14 @@ wxTextCtrl* CreateNumberBox(wxPanel* p, const wxString& value)
 
 // A check box, its number box holding `value` and the unit after it, in one row and that (tab)
 // order: every N minutes, clearing after N days, versions kept for N days.
-wxBoxSizer* CreateNumberRow(wxPanel* p, int id, const UiText& label, const wxString& value, const UiText& unit,
+// The number box starts at the option's default, as a task that has not set it reads.
+wxBoxSizer* CreateNumberRow(wxPanel* p, int id, const UiText& label, long value, const UiText& unit,
                             wxCheckBox*& box, wxTextCtrl*& number)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     box = new wxCheckBox(p, id, Tr(label));
     row->Add(box, 0, wxALIGN_CENTER_VERTICAL, 0);
-    number = CreateNumberBox(p, value);
+    number = CreateNumberBox(p, wxString::Format("%ld", value));
     row->Add(number, 0, wxALIGN_CENTER_VERTICAL, 0);
     row->Add(new wxStaticText(p, wxID_ANY, Tr(unit)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
     return row;
@@ -78,6 +80,7 @@ wxBoxSizer* CreateNumberRow(wxPanel* p, int id, const UiText& label, const wxStr
 void LayOutMainControls(MainControls& c)
 {
     wxPanel* p = c.panelMain;
+    const TaskOptions defaults;
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* sourceRow = CreateFolderRow(p,
@@ -115,7 +118,8 @@ void LayOutMainControls(MainControls& c)
     c.checkboxExit = new wxCheckBox(p, ID_WHEN_EXIT, Tr(texts::WhenExit));
     startExitRow->Add(c.checkboxExit, 0, wxLEFT, 5);
     autoBox->Add(startExitRow, 0, wxLEFT | wxTOP, 10);
-    wxBoxSizer* everyRow = CreateNumberRow(p, wxID_ANY, texts::Every, "60", texts::Minutes, c.checkboxEvery, c.textctrlEvery);
+    wxBoxSizer* everyRow =
+        CreateNumberRow(p, wxID_ANY, texts::Every, defaults.everyMinutes, texts::Minutes, c.checkboxEvery, c.textctrlEvery);
     autoBox->Add(everyRow, 0, wxLEFT | wxTOP, 10);
     autoGroup->Add(autoBox, 0, 0, 0);
     middleRow->Add(autoGroup, 0, wxLEFT | wxRIGHT, 5);
@@ -142,7 +146,8 @@ void LayOutMainControls(MainControls& c)
     mainSizer->Add(exclusionRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     mainSizer->Add(1, 1, 0, 0, 0);
 
-    wxBoxSizer* clearingRow = CreateNumberRow(p, ID_CLEAR, texts::Clear, "30", texts::Days, c.checkboxClear, c.textctrlClear);
+    wxBoxSizer* clearingRow =
+        CreateNumberRow(p, ID_CLEAR, texts::Clear, defaults.clearDays, texts::Days, c.checkboxClear, c.textctrlClear);
     c.checkboxQuiet = new wxCheckBox(p, ID_QUIET, Tr(texts::NoWarnings));
     clearingRow->Add(c.checkboxQuiet, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     c.checkboxIgnoreFileTime = new wxCheckBox(p, ID_IGNORE_FILE_TIME, Tr(texts::IgnoreFileTime));
@@ -150,7 +155,7 @@ void LayOutMainControls(MainControls& c)
     // The same margin on the right as the rows above, so its last box never meets the edge.
     mainSizer->Add(clearingRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-    wxBoxSizer* versionsRow = CreateNumberRow(p, wxID_ANY, texts::KeepVersions, "30", texts::VersionDays,
+    wxBoxSizer* versionsRow = CreateNumberRow(p, wxID_ANY, texts::KeepVersions, defaults.versionDays, texts::VersionDays,
                                               c.checkboxVersions, c.textctrlVersions);
     mainSizer->Add(-1, 3, 0, 0, 0);
     mainSizer->Add(versionsRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);

@@ -3,7 +3,6 @@
 // its release cancels; the option controls are disabled and the minute timer stopped meanwhile.
 #include "runs/JobPaths.h"
 #include "runs/TaskResults.h"
-#include "settings/SettingsKeys.h"
 #include "ui/EngineErrorLog.h"
 #include "ui/MainFrame.h"
 #include "ui/MainStatusBar.h"

@@ -1,5 +1,7 @@
 #include "ui/SessionLog.h"
 
+#include "runs/ConsoleReport.h"
+
 #include <wx/datetime.h>
 
 #include <cstdio>
@@ -8,8 +10,7 @@ namespace {
 
 void WriteReport(time_t when, const wxString& message)
 {
-    const wxString time = wxDateTime(when).FormatISOTime();
-    std::fprintf(stderr, "%s: %s\n", time.utf8_str().data(), message.utf8_str().data());
+    WriteLine(stderr, wxDateTime(when).FormatISOTime() + ": " + message);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ui/WindowClosing.h"
 
-#include "settings/SettingsFile.h"
-#include "settings/SettingsKeys.h"
+#include "runs/ConsoleReport.h"
 #include "settings/SettingsStore.h"
 #include "text/SettingsTexts.h"
 #include "text/Texts.h"
@@ -74,12 +73,12 @@ void WindowClosing::ReportUnsavedSettings()
     if (m_close.FromWindow() && !m_unattended)
         wxMessageBox(message, Tr(texts::WarningCaption), wxOK | wxICON_ERROR, &m_frame);
     else
-        std::fprintf(stderr, "%s\n", message.utf8_str().data());
+        WriteLine(stderr, message);
 }
 
 void WindowClosing::Finish()
 {
-    WriteNumber(m_store, keys::Elapsed, m_frame.Schedule().Minutes());
+    m_frame.Records().SetElapsedMinutes(m_frame.Schedule().Minutes());
     if (!m_store.Flush())
         ReportUnsavedSettings();
     if (m_frame.m_trayIcon)

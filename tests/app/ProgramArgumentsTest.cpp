@@ -37,6 +37,8 @@ TEST_F(ProgramArgumentsTest, HelpVersionAndUnknownArgumentsEndAtOnceTouchingNoth
         {{"-O"}, 2, "", "Unknown argument: -O\n" + usage},
         {{"--once=yes"}, 2, "", "Unknown argument: --once=yes\n" + usage},
         {{"--", "now"}, 2, "", "Unknown argument: now\n" + usage},
+        // Named by its own bytes, also when they are not UTF-8.
+        {{"--caf\xe9"}, 2, "", "Unknown argument: --caf\xe9\n" + usage},
     };
     struct FrontEnd {
         const char* name;
