@@ -87,15 +87,13 @@ RunJournal::~RunJournal()
         ::close(m_fd);
 }
 
-void RunJournal::Line(std::initializer_list<std::string_view> fields)
+void RunJournal::Line(std::string_view fields)
 {
     if (m_failed)
         return;
     m_buffer += LocalTime(m_clock(nullptr));
-    for (std::string_view field : fields) {
-        m_buffer += '\t';
-        m_buffer += field;
-    }
+    m_buffer += '\t';
+    m_buffer += fields;
     m_buffer += '\n';
     if (m_buffer.size() >= FlushAt)
         Flush();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +37,8 @@ public:
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
-    void Line(std::initializer_list<std::string_view> fields);
+    // Appends "<local time>\t<fields>": `fields` already joined by tabs (see JournalLines.h).
+    void Line(std::string_view fields);
     // Writes what is buffered; a run calls it at each task's end and at its end.
     void Flush();
     // The first problem, once; later calls give nothing.

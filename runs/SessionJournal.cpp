@@ -54,7 +54,7 @@ void SessionJournal::Write(const std::string& fields, bool flush)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!fields.empty())
-        m_journal.Line({fields});
+        m_journal.Line(fields);
     if (flush)
         m_journal.Flush();
 }

@@ -92,8 +92,8 @@ TEST(RunJournal, RunsAppendTimedLinesInAFolderItMakesClosedToOthers)
     const std::string path = (scratch / "state/brisvane/journal.log").ToStdString();
     for (const char* trigger : {"at start", "by hand"}) {
         RunJournal journal(path, {}, FixedNoon);
-        journal.Line({"run started", trigger});
-        journal.Line({"new", JournalName("/a\nb")});
+        journal.Line(std::string("run started\t") + trigger);
+        journal.Line("new\t" + JournalName("/a\nb"));
     }
     EXPECT_EQ(LinesOf(ReadFile(path)),
               (std::vector<std::string>{"2026-12-15 12:00:00\trun started\tat start",
@@ -119,7 +119,7 @@ TEST(RunJournal, AFullJournalMovesAsideAndOnlyTheNewestOnesAreKept)
     std::vector<std::string> written;
     for (int n = 10; n < 30; ++n) {
         written.push_back("line " + std::to_string(n));
-        journal.Line({written.back()});
+        journal.Line(written.back());
         journal.Flush();
     }
     EXPECT_FALSE(PathExists(scratch / "journal.log.3"));
@@ -152,13 +152,13 @@ TEST(RunJournal, AJournalThatCannotBeWrittenIsToldOnceAndNothingElseHappens)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         RunJournal journal(c.path.ToStdString());
-        journal.Line({"run started", "by hand"});
+        journal.Line("run started\tby hand");
         journal.Flush();
         const auto problem = journal.TakeProblem();
         ASSERT_TRUE(problem.has_value());
         EXPECT_EQ(problem->path, c.problemPath.ToStdString());
         EXPECT_EQ(problem->error, c.error);
-        journal.Line({"run ended"});
+        journal.Line("run ended");
         journal.Flush();
         EXPECT_FALSE(journal.TakeProblem().has_value());
     }
