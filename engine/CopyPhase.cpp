@@ -37,10 +37,10 @@ Outcome RunCopyPhase(TaskRun& run)
     SourceListing& listing = run.listing;
     RunCounters& counters = run.result.counters;
     const CopyOptions options = OptionsOf(run);
-    // Where the drive does not tell upper from lower case, of the files whose names differ only
-    // in case the first is copied and the others are errors.
-    const std::vector<std::string> twins = options.target.foldsCase ? SameNameTwins(listing.Files())
-                                                                    : std::vector<std::string>();
+    // Where the drive does not tell upper from lower case, of the files (or a file and a folder)
+    // whose names differ only in case the first is copied and the others are errors.
+    const std::vector<SameName> twins =
+        options.target.foldsCase ? SameNameTwins(listing.Files()) : std::vector<SameName>();
     CopyTask task{scope,   listing.Root(), run.task.backupPath, listing.RootId(), options, run.masks, twins,
                   run.dryRun, run.versionRun, {}};
     const unsigned workerCount = options.workers > 0 ? options.workers : 1;

@@ -90,8 +90,10 @@ FileFate CopyWorker::Examine(std::size_t item, const PathList::Entry& file, Excl
         if (excluded)
             return FileFate::Left;
     }
-    if (item < m_task.twins.size() && !m_task.twins[item].empty()) {
-        m_scope.Error(ErrorKind::SameNameOnDrive, m_source, m_task.sourceRoot + m_task.twins[item], 0);
+    if (item < m_task.twins.size() && !m_task.twins[item].first.empty()) {
+        const SameName& twin = m_task.twins[item];
+        m_scope.Error(twin.folderAbove ? ErrorKind::FolderNamedLikeFile : ErrorKind::SameNameOnDrive, m_source,
+                      m_task.sourceRoot + twin.first, 0);
         return FileFate::Failed;
     }
     return CopyWhenChanged(status, sourceDirFd, file);

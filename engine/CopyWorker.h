@@ -11,6 +11,7 @@
 #include "engine/ExclusionTest.h"
 #include "engine/FolderTree.h"
 #include "engine/KeptVersions.h"
+#include "engine/NameFolding.h"
 #include "engine/PathList.h"
 #include "engine/TaskScope.h"
 
@@ -49,7 +50,7 @@ struct CopyTask {
     const FileId* sourceId;         // guarded in the backup folder
     const CopyOptions& options;
     const ExclusionMasks& masks;
-    const std::vector<std::string>& twins;  // per listed file: the file it has the same name as, or ""
+    const std::vector<SameName>& twins;  // per listed file, on a drive that folds case; else empty
     bool dryRun;                    // decide and report, copy nothing
     const std::string& versionRun;  // the folder of the run's kept versions; empty: versions off
     LeftoverSweep sweep;

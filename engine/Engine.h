@@ -133,6 +133,8 @@ enum class ErrorKind {
                         // progress: the task was given up and cleared nothing
     VersionNotKept,     // path: a backup copy that could not be moved into the versions folder
                         // (`other`, where it was to go): it was neither replaced nor cleared
+    FolderNamedLikeFile,  // path: a source file not copied because a folder above it has the same
+                          // name on the backup folder's drive as the file `other`, copied instead
 };
 
 // Why a target refused a copy, where the system's error would say it in the driver's words.

@@ -75,16 +75,74 @@ const std::string* FoldedSource::SourceOf(std::string_view relative) const
     return it == m_first.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SameNameTwins(const PathList& files)
+namespace {
+
+// Calls `visit` with each folder above the relative path `path`, the outermost first.
+template <typename Visit>
+void ForEachFolderAbove(std::string_view path, Visit visit)
 {
-    std::vector<std::string> twins(files.Size());
-    std::unordered_map<std::string, std::size_t> first;
+    for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        visit(path.substr(0, slash));
+}
+
+}  // namespace
+
+std::vector<SameName> SameNameTwins(const PathList& files)
+{
+    std::vector<SameName> twins(files.Size());
+    std::unordered_map<std::string, std::size_t> firstFile;    // by folded path
+    std::unordered_map<std::string, std::string> firstFolder;  // by folded path: the first spelling
     std::string buffer;
     for (std::size_t i = 0; i < files.Size(); ++i) {
         const std::string_view path = files.PathAt(i, buffer);
-        const auto [it, added] = first.try_emplace(FoldCase(path), i);
+        const auto [it, added] = firstFile.try_emplace(FoldCase(path), i);
         if (!added)
-            files.PathAt(it->second, twins[i]);
+            files.PathAt(it->second, twins[i].first);
+    }
+    std::string_view lastFolder;  // the files of one folder come together
+    for (std::size_t i = 0; i < files.Size(); ++i) {
+        const std::string_view folder = files.At(i).folder;
+        if (i > 0 && folder == lastFolder)
+            continue;
+        lastFolder = folder;
+        ForEachFolderAbove(std::string(folder) + "/", [&firstFolder](std::string_view above) {
+            const auto it = firstFolder.try_emplace(FoldCase(above), above).first;
+            if (std::string_view(it->second) > above)
+                it->second.assign(above);
+        });
+    }
+
+    // A file against a folder of its name, and a folder above a file against a file of its name.
+    SameName folderClash;  // of the last folder looked at
+    lastFolder = std::string_view();
+    for (std::size_t i = 0; i < files.Size(); ++i) {
+        const PathList::Entry entry = files.At(i);
+        if (i == 0 || entry.folder != lastFolder) {
+            lastFolder = entry.folder;
+            folderClash = SameName();
+            ForEachFolderAbove(std::string(entry.folder) + "/", [&](std::string_view above) {
+                if (!folderClash.first.empty())
+                    return;
+                const std::string folded = FoldCase(above);
+                const auto file = firstFile.find(folded);
+                if (file == firstFile.end())
+                    return;
+                std::string filePath;
+                files.PathAt(file->second, filePath);
+                if (filePath < firstFolder.at(folded))
+                    folderClash = SameName{filePath, true};
+            });
+        }
+        if (!twins[i].first.empty())
+            continue;
+        if (!folderClash.first.empty()) {
+            twins[i] = folderClash;
+            continue;
+        }
+        const std::string_view path = files.PathAt(i, buffer);
+        const auto folder = firstFolder.find(FoldCase(path));
+        if (folder != firstFolder.end() && std::string_view(folder->second) < path)
+            twins[i].first = folder->second;
     }
     return twins;
 }

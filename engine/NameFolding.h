@@ -33,8 +33,16 @@ private:
     std::unordered_map<std::string, std::string> m_first;
 };
 
-// For each file of `files` (byte-wise order), the path of the earlier file it has the same
-// name as under folding ("" for none; the first of such names is copied, each later one is not).
-std::vector<std::string> SameNameTwins(const PathList& files);
+// Why a source file is not copied to a drive that folds case: it, or a folder above it, has
+// the same name there as `first`, the entry first in byte order, which is copied instead.
+struct SameName {
+    std::string first;         // empty: the file is copied
+    bool folderAbove = false;  // a folder above the file is named like the file `first`
+};
+
+// For each file of `files` (byte-wise order): of two files, or of a file and a folder, whose
+// names differ only in case, the first in byte order is copied and each other one is not;
+// folders named alike share one backup folder and are no reason not to copy.
+std::vector<SameName> SameNameTwins(const PathList& files);
 
 }  // namespace engine

@@ -33,7 +33,8 @@ const UiText& OwnText(engine::ErrorKind kind)
     case engine::ErrorKind::CopyFailed:
     case engine::ErrorKind::FolderNotCreated:
     case engine::ErrorKind::UnreadableFolder:
-    case engine::ErrorKind::SameNameOnDrive: break;
+    case engine::ErrorKind::SameNameOnDrive:
+    case engine::ErrorKind::FolderNamedLikeFile: break;
     }
     return texts::DriveNotMounted;
 }
@@ -115,6 +116,9 @@ wxString EngineErrorText(const engine::EngineError& error)
         break;
     case engine::ErrorKind::SameNameOnDrive:
         text = wxString::Format(Tr(texts::SameNameOnDrive), PathFromBytes(error.path), PathFromBytes(error.other));
+        break;
+    case engine::ErrorKind::FolderNamedLikeFile:
+        text = wxString::Format(Tr(texts::FolderNamedLikeFile), PathFromBytes(error.path), PathFromBytes(error.other));
         break;
     default:
         text = wxString::Format(Tr(OwnText(error.kind)), PathFromBytes(error.path));

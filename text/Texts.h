@@ -54,6 +54,9 @@ inline constexpr UiText NotClearedHoldsMore{"Not cleared: the backup folder cont
 // Errors of a run
 inline constexpr UiText SameNameOnDrive{"'%s' was not copied: it has the same name on this drive as '%s'",
                                         "'%s' 未复制: 它在此驱动器上与 '%s' 同名"};
+inline constexpr UiText FolderNamedLikeFile{
+    "'%s' was not copied: a folder above it has the same name on this drive as the file '%s'",
+    "'%s' 未复制: 它上级的一个文件夹在此驱动器上与文件 '%s' 同名"};
 
 // Clearing warning
 inline constexpr UiText WarningCaption{"Warning", "警告"};

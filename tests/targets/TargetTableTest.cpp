@@ -41,20 +41,29 @@ TEST_P(TargetTable, NamesDifferingOnlyInCaseAreNeverLostSilently)
     WriteFile(Src("twin.txt"), "lower");
     WriteFile(Src("Dir/x.txt"), "x");
     WriteFile(Src("dir/y.txt"), "y");
+    // A file and a folder named alike.
+    WriteFile(Src("Memo"), "m");
+    WriteFile(Src("memo/z.txt"), "z");
     for (int run = 0; run < 2; ++run) {
         const engine::RunCounters counts = Run(ClearingNow());
         EXPECT_EQ(0, counts.deleted) << "run " << run;
         if (FoldsCase(GetParam())) {
-            EXPECT_EQ(1, counts.errors) << ErrorTexts();
+            EXPECT_EQ(2, counts.errors) << ErrorTexts();
             EXPECT_NE(std::string::npos, ErrorTexts().find("twin.txt' was not copied: it has the same name on this drive as"))
+                << ErrorTexts();
+            EXPECT_NE(std::string::npos,
+                      ErrorTexts().find("z.txt' was not copied: a folder above it has the same name on this drive as the file"))
                 << ErrorTexts();
             EXPECT_EQ("upper", ReadFile(Dest("Twin.txt")));
             EXPECT_EQ("x", ReadFile(Dest("Dir/x.txt")));
             EXPECT_EQ("y", ReadFile(Dest("Dir/y.txt")));
+            EXPECT_EQ("m", ReadFile(Dest("Memo")));
         } else {
             EXPECT_EQ(0, counts.errors) << ErrorTexts();
             EXPECT_EQ("lower", ReadFile(Dest("twin.txt")));
             EXPECT_EQ("y", ReadFile(Dest("dir/y.txt")));
+            EXPECT_EQ("m", ReadFile(Dest("Memo")));
+            EXPECT_EQ("z", ReadFile(Dest("memo/z.txt")));
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "engine/PathText.h"
 #include "text/RunTexts.h"
 
+#include <filesystem>
+
 namespace {
 
 struct FoldingCase {
@@ -32,19 +34,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseFolding,
                                            FoldingCase{"/\xff\xfeZ", "/\xff\xfez", true},
                                            FoldingCase{"/\xff\xfeZ", "/\xff\xfdZ", false}));
 
-engine::PathList ListOf(std::initializer_list<const char*> paths)
-{
-    engine::PathList list;
-    for (const char* path : paths)
-        list.Add(path);
-    return list;
-}
+// Per file: the entry it loses to ("" when it is copied), and whether a folder above it does.
+using Twin = std::pair<std::string, bool>;
 
-TEST(SameNameTwins, LaterSpellingsNameTheFirstInByteOrder)
+TEST(SameNameTwins, TheFirstInByteOrderIsCopiedOfFilesAndOfAFileAndAFolder)
 {
-    const engine::PathList files = ListOf({"/Dir/x.txt", "/Twin.txt", "/dir/X.TXT", "/dir/y.txt", "/tWin.txt", "/twin.txt"});
-    const std::vector<std::string> expected = {"", "", "/Dir/x.txt", "", "/Twin.txt", "/Twin.txt"};
-    EXPECT_EQ(expected, engine::SameNameTwins(files));
+    struct Case {
+        const char* what;
+        std::vector<const char*> files;  // byte-wise order
+        std::vector<Twin> expected;
+    };
+    const Case cases[] = {
+        {"files; folders named alike share one folder",
+         {"/Dir/x.txt", "/Twin.txt", "/dir/X.TXT", "/dir/y.txt", "/tWin.txt", "/twin.txt"},
+         {{"", false}, {"", false}, {"/Dir/x.txt", false}, {"", false}, {"/Twin.txt", false}, {"/Twin.txt", false}}},
+        {"the file first: the files below the folder are not copied",
+         {"/Notes", "/notes/a.txt", "/notes/b/c.txt"},
+         {{"", false}, {"/Notes", true}, {"/Notes", true}}},
+        {"the folder first: the file is not copied", {"/NOTES/a.txt", "/notes"}, {{"", false}, {"/NOTES", false}}},
+        {"deeper down", {"/a/B", "/a/b/x", "/a/c"}, {{"", false}, {"/a/B", true}, {"", false}}},
+        {"a file between two spellings of a folder loses to the first of them",
+         {"/NOTES/a", "/Notes", "/notes/b"},
+         {{"", false}, {"/NOTES", false}, {"", false}}},
+        {"the outermost clash is named", {"/A", "/a/B", "/a/b/x"}, {{"", false}, {"/A", true}, {"/A", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PathList files;
+        for (const char* path : c.files)
+            files.Add(path);
+        std::vector<Twin> found;
+        for (const engine::SameName& twin : engine::SameNameTwins(files))
+            found.emplace_back(twin.first, twin.folderAbove);
+        EXPECT_EQ(c.expected, found);
+    }
 }
 
 engine::TargetTraits FoldingDrive(const std::string&)
@@ -85,6 +108,48 @@ TEST_F(FoldingTarget, SecondTwinIsAnErrorNamingBothAndNeverOverwritesTheFirst)
     EXPECT_EQ((std::vector<std::string>{"Twin.txt"}), TreeOf(Dest()));
     EXPECT_EQ("upper", ReadFile(Dest("Twin.txt")));
     EXPECT_NE(wxNOT_FOUND, EngineErrorText(error).Find("has the same name on this drive as"));
+}
+
+TEST_F(FoldingTarget, AFileAndAFolderNamedAlikeCopyTheFirstAndClearNothing)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* below;        // a file below the folder
+        bool fileFirst;           // in byte order
+    };
+    const Case cases[] = {{"the file first", "Notes", "notes/a.txt", true},
+                          {"the folder first", "notes", "NOTES/a.txt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Src().utf8_string());
+        std::filesystem::remove_all(Dest().utf8_string());
+        WriteFile(Src(c.file), "file");
+        WriteFile(Src(c.below), "below");
+        SetTask(ClearingNow());
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            observer.errors.clear();
+            RunTask();
+            EXPECT_EQ(run == 0 ? 1 : 0, StoredCounts().copied);
+            EXPECT_EQ(0, StoredCounts().deleted);
+            ASSERT_EQ(1u, observer.errors.size());
+            const engine::EngineError& error = observer.errors.front();
+            if (c.fileFirst) {
+                EXPECT_EQ(engine::ErrorKind::FolderNamedLikeFile, error.kind);
+                EXPECT_EQ(PathToBytes(Src(c.below)), error.path);
+                EXPECT_EQ(PathToBytes(Src(c.file)), error.other);
+                EXPECT_EQ((std::vector<std::string>{c.file}), TreeOf(Dest()));
+                EXPECT_EQ("file", ReadFile(Dest(c.file)));
+            } else {
+                EXPECT_EQ(engine::ErrorKind::SameNameOnDrive, error.kind);
+                EXPECT_EQ(PathToBytes(Src(c.file)), error.path);
+                EXPECT_EQ(PathToBytes(Src("NOTES")), error.other);
+                EXPECT_EQ((std::vector<std::string>{"NOTES/", c.below}), TreeOf(Dest()));
+                EXPECT_EQ("below", ReadFile(Dest(c.below)));
+            }
+        }
+    }
 }
 
 TEST_F(FoldingTarget, RenameInCaseOnlyRenamesTheBackupCopyAndClearsNothing)

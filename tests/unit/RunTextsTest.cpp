@@ -130,7 +130,7 @@ TEST_F(RunTextsTest, FailuresNameThePathAndTheSystemsReason)
 // plain words in place of the driver's.
 TEST_F(RunTextsTest, EveryFailureNamesItsPathAndRefusalsArePlain)
 {
-    for (int kind = 0; kind <= int(engine::ErrorKind::VersionNotKept); ++kind) {
+    for (int kind = 0; kind <= int(engine::ErrorKind::FolderNamedLikeFile); ++kind) {
         engine::EngineError error;
         error.kind = engine::ErrorKind(kind);
         error.path = "/media/b/x";
