@@ -149,7 +149,9 @@ SettingsStore& BackupApp::OpenSettings()
 
 int BackupApp::RunOnce(MainFrame& frame)
 {
-    ShowOnScreen(frame, 2000);
+    // The bound is only reached on a loaded machine, where a program at idle priority can wait
+    // seconds for its turn; the window is normally mapped within tens of milliseconds.
+    ShowOnScreen(frame, 5000);
     if (m_onceStart->endsWith) {
         WriteLine(stderr, m_onceStart->nothingToRun);
         return *m_onceStart->endsWith;
