@@ -121,7 +121,11 @@ TEST_F(KillDuringCopyTest, OldOrNewCopyAfterKillNineAndTheNextRunFinishes)
     {
         auto program = Start({"--once"});
         ASSERT_TRUE(WaitForTemporaryFileAbove(notify, out, 1 << 20, 60000)) << "the large copy did not begin";
-        program->Signal(SIGSTOP);
+        // The copy is made by the working child of the process that was started: stopping it
+        // holds the copy where it is.
+        const pid_t worker = program->WorkerPid();
+        ASSERT_GT(worker, 0);
+        kill(worker, SIGSTOP);
         // Caught in the middle: the temporary file is there and not yet complete.
         const std::vector<std::string> temporaries = TemporariesIn(out);
         ASSERT_EQ(1u, temporaries.size()) << "the copy ended before the program was stopped";
@@ -131,6 +135,9 @@ TEST_F(KillDuringCopyTest, OldOrNewCopyAfterKillNineAndTheNextRunFinishes)
         program->Signal(SIGKILL);
         ASSERT_TRUE(program->WaitForExit());
         EXPECT_TRUE(program->KilledBySignal());
+        // The child follows its parent a moment later, letting go of the instance lock; a start
+        // before then would find the backup still running.
+        ASSERT_TRUE(PollUntil([worker] { return ProcessGone(worker); }, std::chrono::seconds(10)));
     }
     close(notify);
 
@@ -142,6 +149,7 @@ TEST_F(KillDuringCopyTest, OldOrNewCopyAfterKillNineAndTheNextRunFinishes)
     auto again = Start({"--once"});
     ASSERT_TRUE(again->WaitForExit(std::chrono::seconds(120)));
     EXPECT_FALSE(again->KilledBySignal()) << again->Stderr();
+    EXPECT_EQ(0, again->ExitStatus()) << again->Stderr();
     EXPECT_TRUE(SameBytes(src + "/big.bin", out + "/big.bin"));
     EXPECT_EQ("new z", ReadFile(out + "/z.txt"));
     EXPECT_EQ(std::vector<std::string>(), TemporariesIn(out));

@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include <filesystem>
 #include <fstream>
 #include <csignal>
 #include <thread>
@@ -108,4 +109,19 @@ bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool ProcessGone(pid_t pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::ifstream stat(folder + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t afterName = line.rfind(')');
+    const bool zombie = afterName != std::string::npos && afterName + 2 < line.size() && line[afterName + 2] == 'Z';
+    std::error_code ignored;
+    const auto threads = std::distance(std::filesystem::directory_iterator(folder + "/task", ignored),
+                                       std::filesystem::directory_iterator());
+    return zombie && threads <= 1;
 }

@@ -44,5 +44,10 @@ private:
     bool m_signalled = false;
 };
 
+// Nothing of process `pid` runs any more: it is gone, or a zombie waiting to be reaped. (While a
+// thread of it waits on a share, its main thread may be a zombie already, with that thread still
+// listed beside it.)
+bool ProcessGone(pid_t pid);
+
 // Waits, without an event loop, until `done` is true or `limit` has passed.
 bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));

@@ -35,24 +35,6 @@ bool WaitsOnTheShare(pid_t pid)
     return false;
 }
 
-// Nothing of the process runs any more: it is gone, or a zombie waiting to be reaped. (While a
-// thread of it waits on the share, its main thread may be a zombie already, with that thread
-// still listed beside it.)
-bool ProcessGone(pid_t pid)
-{
-    const std::string folder = "/proc/" + std::to_string(pid);
-    std::ifstream stat(folder + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const size_t afterName = line.rfind(')');
-    const bool zombie = afterName != std::string::npos && afterName + 2 < line.size() && line[afterName + 2] == 'Z';
-    std::error_code ignored;
-    const auto threads = std::distance(std::filesystem::directory_iterator(folder + "/task", ignored),
-                                       std::filesystem::directory_iterator());
-    return zombie && threads <= 1;
-}
-
 // A temporary file in the served folder already holds part of a copy.
 bool WritingInto(const std::string& folder)
 {
