@@ -2,21 +2,20 @@
 
 #include "settings/IniSyntax.h"
 
-#include <wx/crt.h>
-
 #include <algorithm>
+#include <cwctype>
 
 namespace {
 
-// Names compare as the toolkit's INI store compares them, so groups list in the same order.
-int CompareNames(const wxString& a, const wxString& b)
+// Names compare as the toolkit's INI store compares them (wcscasecmp, which lowers each
+// character with towlower), so groups list in the same order; each name is lowered once,
+// when it is stored or looked up.
+std::wstring FoldedName(const wxString& name)
 {
-    return wxStricmp(a.wc_str(), b.wc_str());
-}
-
-bool NameBefore(const wxString& a, const wxString& b)
-{
-    return CompareNames(a, b) < 0;
+    std::wstring key = name.ToStdWstring();
+    for (wchar_t& c : key)
+        c = wchar_t(std::towlower(wint_t(c)));
+    return key;
 }
 
 wxString EntryLine(const wxString& name, const wxString& value)
@@ -46,28 +45,46 @@ auto FindAbove(Line line, Line top, const std::optional<Line>& stop, Find find) 
 
 // ---- IniGroup
 
-std::vector<std::unique_ptr<IniGroup::Entry>>::iterator IniGroup::EntrySlot(const wxString& name)
+IniGroup::IniGroup(IniGroup* parent, const wxString& name) : m_name(name), m_key(FoldedName(name)), m_parent(parent) {}
+
+IniGroup::EntrySlot IniGroup::EntryPlace(const Key& key)
 {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), name,
-                            [](const std::unique_ptr<Entry>& e, const wxString& n) { return NameBefore(e->name, n); });
+    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                            [](const std::unique_ptr<Entry>& e, const Key& k) { return e->key < k; });
 }
 
-std::vector<std::unique_ptr<IniGroup>>::iterator IniGroup::GroupSlot(const wxString& name)
+IniGroup::GroupSlot IniGroup::GroupPlace(const Key& key)
 {
-    return std::lower_bound(m_groups.begin(), m_groups.end(), name,
-                            [](const std::unique_ptr<IniGroup>& g, const wxString& n) { return NameBefore(g->m_name, n); });
+    return std::lower_bound(m_groups.begin(), m_groups.end(), key,
+                            [](const std::unique_ptr<IniGroup>& g, const Key& k) { return g->m_key < k; });
+}
+
+IniGroup::EntrySlot IniGroup::EntryNamed(const wxString& name)
+{
+    const Key key = FoldedName(name);
+    const EntrySlot slot = EntryPlace(key);
+    return slot != m_entries.end() && (*slot)->key == key ? slot : m_entries.end();
+}
+
+IniGroup::GroupSlot IniGroup::GroupNamed(const wxString& name)
+{
+    const Key key = FoldedName(name);
+    const GroupSlot slot = GroupPlace(key);
+    return slot != m_groups.end() && (*slot)->m_key == key ? slot : m_groups.end();
 }
 
 IniGroup::Entry* IniGroup::FindEntry(const wxString& name) const
 {
-    auto slot = const_cast<IniGroup*>(this)->EntrySlot(name);
-    return slot != m_entries.end() && CompareNames((*slot)->name, name) == 0 ? slot->get() : nullptr;
+    auto* self = const_cast<IniGroup*>(this);
+    const EntrySlot slot = self->EntryNamed(name);
+    return slot != self->m_entries.end() ? slot->get() : nullptr;
 }
 
 IniGroup* IniGroup::FindGroup(const wxString& name) const
 {
-    auto slot = const_cast<IniGroup*>(this)->GroupSlot(name);
-    return slot != m_groups.end() && CompareNames((*slot)->m_name, name) == 0 ? slot->get() : nullptr;
+    auto* self = const_cast<IniGroup*>(this);
+    const GroupSlot slot = self->GroupNamed(name);
+    return slot != self->m_groups.end() ? slot->get() : nullptr;
 }
 
 const wxString* IniGroup::FindValue(const wxString& name) const
@@ -105,11 +122,8 @@ IniDocument::IniDocument(std::vector<CleanLine> lines) : m_root(new IniGroup(nul
             }
             break;
         case IniLine::Entry:
-            if (!current->FindEntry(parsed.key)) {
-                auto entry = std::make_unique<IniGroup::Entry>(IniGroup::Entry{parsed.key, parsed.value, line});
-                current->m_lastEntry = entry.get();
-                current->m_entries.insert(current->EntrySlot(parsed.key), std::move(entry));
-            }
+            if (!current->FindEntry(parsed.key))
+                AddEntry(*current, parsed.key, parsed.value, line);
             break;
         case IniLine::BrokenHeader:
         case IniLine::Broken:
@@ -159,8 +173,16 @@ IniGroup& IniDocument::MakeGroup(IniGroup& parent, const wxString& name)
         return *found;
     std::unique_ptr<IniGroup> group(new IniGroup(&parent, name));
     IniGroup& made = *group;
-    parent.m_groups.insert(parent.GroupSlot(name), std::move(group));
+    parent.m_groups.insert(parent.GroupPlace(made.m_key), std::move(group));
     return made;
+}
+
+void IniDocument::AddEntry(IniGroup& group, const wxString& name, const wxString& value, Line line)
+{
+    auto entry = std::make_unique<IniGroup::Entry>(IniGroup::Entry{name, FoldedName(name), value, line});
+    group.m_lastEntry = entry.get();
+    const IniGroup::EntrySlot slot = group.EntryPlace(entry->key);
+    group.m_entries.insert(slot, std::move(entry));
 }
 
 void IniDocument::ShowGroup(IniGroup& group)
@@ -178,16 +200,13 @@ void IniDocument::SetValue(IniGroup& group, const wxString& name, const wxString
         *entry->line = EntryLine(entry->name, value);
         return;
     }
-    const Line line = InsertAfter(LastEntryLine(group), EntryLine(name, value));
-    auto entry = std::make_unique<IniGroup::Entry>(IniGroup::Entry{name, value, line});
-    group.m_lastEntry = entry.get();
-    group.m_entries.insert(group.EntrySlot(name), std::move(entry));
+    AddEntry(group, name, value, InsertAfter(LastEntryLine(group), EntryLine(name, value)));
 }
 
 bool IniDocument::DeleteEntry(IniGroup& group, const wxString& name)
 {
-    auto slot = group.EntrySlot(name);
-    if (slot == group.m_entries.end() || CompareNames((*slot)->name, name) != 0)
+    const IniGroup::EntrySlot slot = group.EntryNamed(name);
+    if (slot == group.m_entries.end())
         return false;
     std::unique_ptr<IniGroup::Entry> entry = std::move(*slot);
     group.m_entries.erase(slot);
@@ -216,8 +235,8 @@ void IniDocument::RemoveLines(IniGroup& group)
 
 bool IniDocument::DeleteGroup(IniGroup& parent, const wxString& name)
 {
-    auto slot = parent.GroupSlot(name);
-    if (slot == parent.m_groups.end() || CompareNames((*slot)->m_name, name) != 0)
+    const IniGroup::GroupSlot slot = parent.GroupNamed(name);
+    if (slot == parent.m_groups.end())
         return false;
     std::unique_ptr<IniGroup> group = std::move(*slot);
     parent.m_groups.erase(slot);
@@ -256,16 +275,17 @@ void IniDocument::UpdateHeaders(IniGroup& group)
 
 bool IniDocument::RenameGroup(IniGroup& parent, const wxString& oldName, const wxString& newName)
 {
-    auto slot = parent.GroupSlot(oldName);
-    if (slot == parent.m_groups.end() || CompareNames((*slot)->m_name, oldName) != 0)
+    const IniGroup::GroupSlot slot = parent.GroupNamed(oldName);
+    if (slot == parent.m_groups.end())
         return false;
     if (parent.FindGroup(newName))
         return false;
     std::unique_ptr<IniGroup> group = std::move(*slot);
     parent.m_groups.erase(slot);
     group->m_name = newName;
+    group->m_key = FoldedName(newName);
     IniGroup& renamed = *group;
-    parent.m_groups.insert(parent.GroupSlot(newName), std::move(group));
+    parent.m_groups.insert(parent.GroupPlace(renamed.m_key), std::move(group));
     UpdateHeaders(renamed);
     return true;
 }

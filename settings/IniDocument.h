@@ -20,6 +20,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class IniGroup {
@@ -41,19 +42,29 @@ public:
 private:
     friend class IniDocument;
     using Line = std::list<wxString>::iterator;
+    // A name in the form names are compared in (see FoldedName in the .cpp file).
+    using Key = std::wstring;
     struct Entry {
         wxString name;
+        Key key;
         wxString value;
         Line line;
     };
+    using EntrySlot = std::vector<std::unique_ptr<Entry>>::iterator;
+    using GroupSlot = std::vector<std::unique_ptr<IniGroup>>::iterator;
 
-    IniGroup(IniGroup* parent, const wxString& name) : m_name(name), m_parent(parent) {}
+    IniGroup(IniGroup* parent, const wxString& name);
     Entry* FindEntry(const wxString& name) const;
-    std::vector<std::unique_ptr<Entry>>::iterator EntrySlot(const wxString& name);
-    std::vector<std::unique_ptr<IniGroup>>::iterator GroupSlot(const wxString& name);
+    // Where an entry or subgroup of `key` is, or would go.
+    EntrySlot EntryPlace(const Key& key);
+    GroupSlot GroupPlace(const Key& key);
+    // The slot of the entry or subgroup `name`, or end() when there is none.
+    EntrySlot EntryNamed(const wxString& name);
+    GroupSlot GroupNamed(const wxString& name);
     wxString FullName() const;  // "a/b"; "" for the top level
 
     wxString m_name;
+    Key m_key;
     IniGroup* m_parent;
     std::vector<std::unique_ptr<Entry>> m_entries;     // sorted by name
     std::vector<std::unique_ptr<IniGroup>> m_groups;   // sorted by name
@@ -94,6 +105,8 @@ private:
     std::optional<Line> LastEntryLine(IniGroup& group);
     std::optional<Line> LastGroupLine(IniGroup& group);
     Line InsertAfter(const std::optional<Line>& where, const wxString& text);
+    // Adds the entry of `line` to `group`, as its last.
+    void AddEntry(IniGroup& group, const wxString& name, const wxString& value, Line line);
     void RemoveLines(IniGroup& group);
     void UpdateHeaders(IniGroup& group);
 
