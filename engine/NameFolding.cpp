@@ -45,6 +45,26 @@ std::string FoldCase(std::string_view path)
     return std::string(upper.data(), upper.length());
 }
 
+namespace {
+
+// Calls `visit` with each folder above the relative path `path`, the outermost first.
+template <typename Visit>
+void ForEachFolderAbove(std::string_view path, Visit visit)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        visit(path.substr(0, slash));
+}
+
+// Keeps in `first`, under the folded form of `spelling`, the spelling first in byte order.
+void KeepFirstSpelling(std::unordered_map<std::string, std::string>& first, std::string_view spelling)
+{
+    const auto it = first.try_emplace(FoldCase(spelling), spelling).first;
+    if (std::string_view(it->second) > spelling)
+        it->second.assign(spelling);
+}
+
+}  // namespace
+
 FoldedSource::FoldedSource(const SourceListing& listing)
 {
     std::string buffer;
@@ -57,16 +77,8 @@ FoldedSource::FoldedSource(const SourceListing& listing)
 void FoldedSource::Add(std::string_view relative)
 {
     // The folders above it first: a folder is present when a file below it is.
-    for (std::size_t slash = relative.find('/', 1); slash != std::string_view::npos;
-         slash = relative.find('/', slash + 1)) {
-        const std::string_view folder = relative.substr(0, slash);
-        const auto it = m_first.try_emplace(FoldCase(folder), folder).first;
-        if (std::string_view(it->second) > folder)
-            it->second.assign(folder);
-    }
-    const auto it = m_first.try_emplace(FoldCase(relative), relative).first;
-    if (std::string_view(it->second) > relative)
-        it->second.assign(relative);
+    ForEachFolderAbove(relative, [this](std::string_view folder) { KeepFirstSpelling(m_first, folder); });
+    KeepFirstSpelling(m_first, relative);
 }
 
 const std::string* FoldedSource::SourceOf(std::string_view relative) const
@@ -74,18 +86,6 @@ const std::string* FoldedSource::SourceOf(std::string_view relative) const
     const auto it = m_first.find(FoldCase(relative));
     return it == m_first.end() ? nullptr : &it->second;
 }
-
-namespace {
-
-// Calls `visit` with each folder above the relative path `path`, the outermost first.
-template <typename Visit>
-void ForEachFolderAbove(std::string_view path, Visit visit)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
-        visit(path.substr(0, slash));
-}
-
-}  // namespace
 
 std::vector<SameName> SameNameTwins(const PathList& files)
 {
@@ -105,11 +105,8 @@ std::vector<SameName> SameNameTwins(const PathList& files)
         if (i > 0 && folder == lastFolder)
             continue;
         lastFolder = folder;
-        ForEachFolderAbove(std::string(folder) + "/", [&firstFolder](std::string_view above) {
-            const auto it = firstFolder.try_emplace(FoldCase(above), above).first;
-            if (std::string_view(it->second) > above)
-                it->second.assign(above);
-        });
+        ForEachFolderAbove(files.PathAt(i, buffer),
+                           [&firstFolder](std::string_view above) { KeepFirstSpelling(firstFolder, above); });
     }
 
     // A file against a folder of its name, and a folder above a file against a file of its name.
@@ -120,7 +117,7 @@ std::vector<SameName> SameNameTwins(const PathList& files)
         if (i == 0 || entry.folder != lastFolder) {
             lastFolder = entry.folder;
             folderClash = SameName();
-            ForEachFolderAbove(std::string(entry.folder) + "/", [&](std::string_view above) {
+            ForEachFolderAbove(files.PathAt(i, buffer), [&](std::string_view above) {
                 if (!folderClash.first.empty())
                     return;
                 const std::string folded = FoldCase(above);

@@ -44,10 +44,11 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
 }
 
 // Names of every group the headers of the file make, parents included, in HeldGroupKey form.
-std::set<wxString> NamedGroups(const std::vector<IniLine>& lines)
+std::set<wxString> NamedGroups(const std::vector<CleanLine>& lines)
 {
     std::set<wxString> names;
-    for (const IniLine& parsed : lines) {
+    for (const CleanLine& line : lines) {
+        const IniLine& parsed = line.parsed;
         if (parsed.kind != IniLine::Header)
             continue;
         wxString path;
@@ -61,36 +62,35 @@ std::set<wxString> NamedGroups(const std::vector<IniLine>& lines)
 
 class Cleaner {
 public:
-    Cleaner(std::vector<wxString> lines, std::vector<IniLine> parsed)
-        : m_lines(std::move(lines)), m_parsed(std::move(parsed)), m_named(NamedGroups(m_parsed))
-    {
-    }
+    // `lines` as read, each with its reading.
+    explicit Cleaner(std::vector<CleanLine> lines) : m_lines(std::move(lines)), m_named(NamedGroups(m_lines)) {}
 
     CleanIni Run(const std::vector<bool>& validUtf8)
     {
         for (size_t n = 0; n < m_lines.size(); ++n) {
             if (!validUtf8[n])
                 m_result.problems.push_back(IniLineNotUtf8(int(n) + 1));
-            m_result.lines.push_back(Clean(m_lines[n], std::move(m_parsed[n]), int(n) + 1));
+            m_result.lines.push_back(Clean(std::move(m_lines[n]), int(n) + 1));
         }
         CloseBrokenHeader();
         return std::move(m_result);
     }
 
 private:
-    CleanLine Clean(const wxString& line, IniLine parsed, int number)
+    CleanLine Clean(CleanLine clean, int number)
     {
+        const wxString& line = clean.text;
         if (HoldsLineBreaker(line)) {
             m_result.problems.push_back(IniLineMadeComment(number));
             return AsComment(line);
         }
-        switch (parsed.kind) {
+        switch (clean.parsed.kind) {
         case IniLine::Blank:
-            return CleanLine{line, std::move(parsed)};
+            return clean;
         case IniLine::Header:
-            return Header(line, parsed, number);
+            return Header(std::move(clean), number);
         case IniLine::Entry:
-            return Entry(line, parsed, number);
+            return Entry(std::move(clean), number);
         case IniLine::BrokenHeader:
             CloseBrokenHeader();
             m_brokenHeaderLine = number;
@@ -106,20 +106,23 @@ private:
         return AsComment(line);
     }
 
-    CleanLine Header(const wxString& line, IniLine& parsed, int number)
+    CleanLine Header(CleanLine clean, int number)
     {
+        const wxString& line = clean.text;
+        IniLine& parsed = clean.parsed;
         CloseBrokenHeader();
         m_groupPath.clear();
         for (const wxString& part : parsed.groupParts)
             m_groupPath += "/" + part;
-        wxString result = line;
         if (parsed.textAfterHeader) {
             m_result.problems.push_back(IniTextAfterHeader(number));
-            result = line.substr(0, parsed.headerEnd + 1) + " #" + line.substr(parsed.headerEnd + 1);
+            // What follows the header stays, as a comment.
+            clean.text = line.substr(0, parsed.headerEnd + 1) + " #" + line.substr(parsed.headerEnd + 1);
+            parsed.textAfterHeader = false;
         }
         if (m_seenHeaders.insert(HeldGroupKey(m_groupPath)).second) {
             m_keys.clear();
-            return CleanLine{result, std::move(parsed)};
+            return clean;
         }
         // The same group again: read it under a name of its own.
         const wxString original = m_groupPath;
@@ -144,8 +147,10 @@ private:
         return CleanLine{header, std::move(parsed)};
     }
 
-    CleanLine Entry(const wxString& line, IniLine& parsed, int number)
+    CleanLine Entry(CleanLine clean, int number)
     {
+        const wxString& line = clean.text;
+        IniLine& parsed = clean.parsed;
         if (m_brokenHeaderLine) {
             ++m_linesBelowBrokenHeader;
             return AsComment(line);
@@ -160,22 +165,25 @@ private:
             // A locked key could never be changed from the window: every change to it would
             // be dropped at the save. Read it as an ordinary key with the same value.
             m_result.problems.push_back(IniKeyLockDropped(number, parsed.key));
-            return Rewritten(EscapeIniName(parsed.key), parsed);
+            const wxString key = EscapeIniName(parsed.key);
+            return Rewritten(key, std::move(clean));
         }
         if (!parsed.valueNeedsRepair)
-            return CleanLine{line, std::move(parsed)};
+            return clean;
         m_result.problems.push_back(IniValueRepaired(number));
-        return Rewritten(line.substr(0, parsed.keyEnd), parsed);
+        const wxString key = line.substr(0, parsed.keyEnd);
+        return Rewritten(key, std::move(clean));
     }
 
-    // The entry `parsed` written again after `key` as it is to stand: the same key and value.
-    static CleanLine Rewritten(const wxString& key, IniLine& parsed)
+    // The entry of `clean` written again after `key` as it is to stand: the same key and value.
+    static CleanLine Rewritten(const wxString& key, CleanLine clean)
     {
-        const wxString text = key + "=" + EscapeIniValue(parsed.value);
+        IniLine& parsed = clean.parsed;
+        clean.text = key + "=" + EscapeIniValue(parsed.value);
         parsed.lockMark = false;
         parsed.valueNeedsRepair = false;
         parsed.keyEnd = key.length();
-        return CleanLine{text, std::move(parsed)};
+        return clean;
     }
 
     // The lines below a broken header are reported with it when its group ends.
@@ -188,8 +196,7 @@ private:
         m_linesBelowBrokenHeader = 0;
     }
 
-    std::vector<wxString> m_lines;
-    std::vector<IniLine> m_parsed;
+    std::vector<CleanLine> m_lines;
     std::set<wxString> m_named;
     std::set<wxString> m_seenHeaders;
     std::set<wxString> m_keys;  // of the current group, lower case
@@ -214,15 +221,15 @@ wxString HeldGroupKey(const wxString& path)
 
 CleanIni CleanIniBytes(std::string_view bytes)
 {
-    std::vector<wxString> lines;
-    std::vector<IniLine> parsed;
+    std::vector<CleanLine> lines;
     std::vector<bool> valid;
     for (std::string_view raw : SplitLines(bytes)) {
         // Each line on its own: a bad byte never changes how the next line reads.
         bool ok = true;
-        lines.push_back(TextFromUtf8(raw, ok));
-        parsed.push_back(ParseIniLine(lines.back()));
+        wxString text = TextFromUtf8(raw, ok);
+        IniLine parsed = ParseIniLine(text);
+        lines.push_back(CleanLine{std::move(text), std::move(parsed)});
         valid.push_back(ok);
     }
-    return Cleaner(std::move(lines), std::move(parsed)).Run(valid);
+    return Cleaner(std::move(lines)).Run(valid);
 }

@@ -121,10 +121,13 @@ IniDocument::IniDocument(std::vector<CleanLine> lines) : m_root(new IniGroup(nul
                 current->m_parent->m_lastGroup = current;
             }
             break;
-        case IniLine::Entry:
-            if (!current->FindEntry(parsed.key))
-                AddEntry(*current, parsed.key, parsed.value, line);
+        case IniLine::Entry: {
+            IniGroup::Key key = FoldedName(parsed.key);
+            const IniGroup::EntrySlot slot = current->EntryPlace(key);
+            if (slot == current->m_entries.end() || (*slot)->key != key)  // else kept the first time
+                AddEntry(*current, slot, parsed.key, std::move(key), parsed.value, line);
             break;
+        }
         case IniLine::BrokenHeader:
         case IniLine::Broken:
             break;  // kept as it stands; the cleaning made such lines comments
@@ -177,11 +180,11 @@ IniGroup& IniDocument::MakeGroup(IniGroup& parent, const wxString& name)
     return made;
 }
 
-void IniDocument::AddEntry(IniGroup& group, const wxString& name, const wxString& value, Line line)
+void IniDocument::AddEntry(IniGroup& group, IniGroup::EntrySlot slot, const wxString& name, IniGroup::Key key,
+                           const wxString& value, Line line)
 {
-    auto entry = std::make_unique<IniGroup::Entry>(IniGroup::Entry{name, FoldedName(name), value, line});
+    auto entry = std::make_unique<IniGroup::Entry>(IniGroup::Entry{name, std::move(key), value, line});
     group.m_lastEntry = entry.get();
-    const IniGroup::EntrySlot slot = group.EntryPlace(entry->key);
     group.m_entries.insert(slot, std::move(entry));
 }
 
@@ -192,15 +195,18 @@ void IniDocument::ShowGroup(IniGroup& group)
 
 void IniDocument::SetValue(IniGroup& group, const wxString& name, const wxString& value)
 {
-    if (IniGroup::Entry* entry = group.FindEntry(name)) {
+    IniGroup::Key key = FoldedName(name);
+    const IniGroup::EntrySlot slot = group.EntryPlace(key);
+    if (slot != group.m_entries.end() && (*slot)->key == key) {
+        IniGroup::Entry& entry = **slot;
         // An unchanged value keeps its line as it was written, spacing and escapes included.
-        if (entry->value == value)
+        if (entry.value == value)
             return;
-        entry->value = value;
-        *entry->line = EntryLine(entry->name, value);
+        entry.value = value;
+        *entry.line = EntryLine(entry.name, value);
         return;
     }
-    AddEntry(group, name, value, InsertAfter(LastEntryLine(group), EntryLine(name, value)));
+    AddEntry(group, slot, name, std::move(key), value, InsertAfter(LastEntryLine(group), EntryLine(name, value)));
 }
 
 bool IniDocument::DeleteEntry(IniGroup& group, const wxString& name)

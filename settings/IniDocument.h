@@ -105,8 +105,9 @@ private:
     std::optional<Line> LastEntryLine(IniGroup& group);
     std::optional<Line> LastGroupLine(IniGroup& group);
     Line InsertAfter(const std::optional<Line>& where, const wxString& text);
-    // Adds the entry of `line` to `group`, as its last.
-    void AddEntry(IniGroup& group, const wxString& name, const wxString& value, Line line);
+    // Adds the entry of `line` to `group` at `slot` (its place by `key`), as the group's last line.
+    void AddEntry(IniGroup& group, IniGroup::EntrySlot slot, const wxString& name, IniGroup::Key key,
+                  const wxString& value, Line line);
     void RemoveLines(IniGroup& group);
     void UpdateHeaders(IniGroup& group);
 
